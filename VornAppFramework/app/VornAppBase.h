@@ -299,6 +299,11 @@ public:
     virtual MemoryImage* GetImage(ImageLoadRequest& request, bool commit, bool useCache);
     // The platform's image for the display, owned by the caller; null without a display.
     DDImage* CreateDisplayImage();
+    // The platform's system font, owned by the caller; null without a platform or such a font.
+    Font* CreateSysFont(const DualString& face, int32_t size, bool bold, bool italic, bool underline,
+                        bool keepSystemFont);
+    // The platform sets up the application-data folder; nothing without a platform.
+    void InitAppDataFolder();
     void GetSharedImage(SharedImageRef& handle, ImageLoadRequest& request, const std::string& variant,
                         bool& created, bool useCache) override;
     // The size in effect: the window's while windowed with useWindowSize, else the screen mode's;

@@ -382,6 +382,8 @@ void VornAppBase::DemoAddMarker(const std::string& name)
 
 void VornAppBase::RecordInputEvent(int32_t type, int32_t param, int32_t x, int32_t y)
 {
+    // Event 22 is recorded as the mouse move it is dispatched as: left out, a demo holding one would
+    // play back with the pointer somewhere else than where the recorded run had it.
     const bool mouseEvent = (type >= InputEventType::LeftDown && type <= InputEventType::MouseMove) ||
                             type == InputEventType::MouseMoveOther;
     if (mouseEvent) {

@@ -168,8 +168,7 @@ void VornAppBase::UpdateDebugOverlay()
         return;
     if (overlayFont == nullptr && !overlayFontTried) {
         overlayFontTried = true;
-        if (platform != nullptr)
-            overlayFont.reset(platform->CreateSysFont("Tahoma", 8, false, false, false, false));
+        overlayFont.reset(CreateSysFont("Tahoma", 8, false, false, false, false));
     }
     if (overlayFont == nullptr)
         return;

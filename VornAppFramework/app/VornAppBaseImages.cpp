@@ -31,6 +31,19 @@ DDImage* VornAppBase::CreateDisplayImage()
     return platform != nullptr ? platform->CreateDisplayImage() : nullptr;
 }
 
+Font* VornAppBase::CreateSysFont(const DualString& face, int32_t size, bool bold, bool italic, bool underline,
+                                 bool keepSystemFont)
+{
+    return platform != nullptr ? platform->CreateSysFont(face, size, bold, italic, underline, keepSystemFont)
+                               : nullptr;
+}
+
+void VornAppBase::InitAppDataFolder()
+{
+    if (platform != nullptr)
+        platform->InitAppDataFolder();
+}
+
 MemoryImage* VornAppBase::GetImage(ImageLoadRequest& request, bool commit, bool useCache)
 {
     // TODO: consult and fill the image cache once there is one; nothing makes one yet, so

@@ -191,6 +191,8 @@ void AddTrailingSlashInPlace(std::string& path, bool backslash)
 
 std::string ResolvePathFrom(const std::string& relativePath, const std::string& baseFolder)
 {
+    // An absolute path is the one that stays as it is. A second byte ":" marks no drive here: on
+    // Linux "c:x" is a file name like any other and belongs in the base folder.
     if (!relativePath.empty() && IsSeparator(relativePath[0]))
         return relativePath;
     if (relativePath.find("..") == std::string::npos) {

@@ -58,7 +58,7 @@ std::string AddTrailingSlash(const std::string& path, bool backslash = false);
 // As AddTrailingSlash, but a final separator is replaced by the chosen one.
 void AddTrailingSlashInPlace(std::string& path, bool backslash = false);
 // Resolves a relative path against a base folder, as text. An absolute path (leading "/" or "\")
-// is returned unchanged. Only the "." and ".." components at the front of the path are resolved;
+// is returned unchanged; a path like "c:x" is relative (Linux has no drive letters). Only the "." and ".." components at the front of the path are resolved;
 // those after its first ordinary component stay.
 std::string ResolvePathFrom(const std::string& relativePath, const std::string& baseFolder);
 // Resolves a path named by a data file (an include; manifest, level and font paths) against

@@ -145,7 +145,10 @@ bool ParseHexField(const std::string& text, size_t start, size_t length, uint32_
 
 using MapKey = std::pair<uint32_t, uint32_t>;
 
-// The entry at or just below the key within the same section, as a map lookup by address.
+// The entry at or just below the key within the same section, as a map lookup by address. An
+// address past the map's last symbol gets that symbol too when it lies in its section: the last
+// function of a section covers the code after its start, and leaving such an address bare would
+// hide the one name the report could give it.
 template <class Value>
 typename std::map<MapKey, Value>::const_iterator FindCovering(const std::map<MapKey, Value>& table, MapKey key)
 {
@@ -235,6 +238,9 @@ std::string BuildCrashReport(const host::CrashRecord& record, std::string& title
     report += "Module: " + module + "\r\n";
     report += FormatStringNarrow("Logical Address: %04X:%08X\r\n\r\n", section, offset);
     title = FormatStringNarrow("Exception at %04X:%08X", section, offset);
+    // Both walks, not the second only when the first fails: the unwinder stops early at a frame
+    // without unwind data (a JIT-ed driver, a stripped library) and the frame-pointer walk at a
+    // frame built without a frame pointer, so either alone can lose the frames that matter.
     report += UnwinderStackText(record);
     report += "\r\n";
     report += FramePointerStackText(record);
@@ -334,6 +340,9 @@ bool WriteCrashFile(const std::string& report, const std::string& folder)
     if (folder.empty())
         return false;
     const size_t end = report.find('\0');
+    // Written as the report holds it, without a further line feed after it: every line already
+    // ends in "\r\n", and with no text mode to turn a lone "\n" into "\r\n" a further one would
+    // end the file with a line break of another kind.
     const std::string text = report.substr(0, end);
     return host::WriteFileAtomic(AddTrailingSlash(folder) + "crash.txt", text.data(), text.size());
 }

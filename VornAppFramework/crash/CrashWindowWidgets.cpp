@@ -1,19 +1,19 @@
 #include "VornAppFramework/crash/CrashWindowWidgets.h"
 
+#include "VornAppFramework/crash/CrashTextArea.h"
 #include "VornAppFramework/crash/CrashWindows.h"
 #include "VornAppFramework/crash/ProgramStatics.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/SysFont.h"
 #include "VornAppFramework/widgets/Dialog.h"
 #include "VornAppFramework/widgets/DialogButton.h"
-#include "VornAppFramework/widgets/EditWidget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/events/Events.h"
 #include "host/time/Time.h"
 #include "host/window/Window.h"
 
 #include <algorithm>
-#include <climits>
+#include <string>
 
 namespace Vorn {
 
@@ -28,12 +28,24 @@ constexpr int32_t MaxUpdatesPerPass = 10;
 constexpr int32_t MaxUserTextChars = 8191;
 
 constexpr Color FaceColor(212, 208, 200);
-constexpr Color ShadowColor(128, 128, 128);
 constexpr Color DarkColor(64, 64, 64);
 constexpr Color CaptionColor(10, 36, 106);
 constexpr Color TextColor(0, 0, 0);
-constexpr Color BoxColor(255, 255, 255);
+constexpr Color CaptionTextColor(255, 255, 255);
 constexpr Color BackdropColor(0, 0, 0);
+
+// What the player typed as the upload sends it: line breaks as "\r\n", as the report's own, and
+// at most MaxUserTextChars characters of that.
+std::string CrashUserTextOf(const DualString& typed)
+{
+    DualString withBreaks;
+    for (int i = 0; i < typed.Length() && withBreaks.Length() < MaxUserTextChars; ++i) {
+        if (typed.CharAt(i) == '\n')
+            withBreaks.AppendChar('\r');
+        withBreaks.AppendChar(typed.CharAt(i));
+    }
+    return withBreaks.Substr(0, MaxUserTextChars).ToNarrowString();
+}
 
 std::unique_ptr<SysFont> MakeFont(const char* face, int pointSize, bool bold)
 {
@@ -65,7 +77,7 @@ public:
         g.SetColor(CaptionColor);
         g.FillRect(CrashWindowBorder, CrashWindowBorder, width - 2 * CrashWindowBorder, CrashWindowCaption - 2);
         g.SetFont(headerFont.get());
-        g.SetColor(BoxColor);
+        g.SetColor(CaptionTextColor);
         const int baseline = CrashWindowBorder + (CrashWindowCaption - 2 + headerFont->GetAscent()) / 2;
         g.DrawString(headerText, CrashWindowBorder + 4, baseline);
     }
@@ -73,92 +85,28 @@ public:
 
 } // namespace
 
-// Read-only text: word-wrapped on the face colour, or in a white box with its lines cut at the
-// right edge, scrolled by the wheel and the arrow and page keys while it has the focus.
+// Read-only text word-wrapped on the face colour: the windows' explanations and the progress text.
 class CrashTextBox final : public Widget {
 public:
-    CrashTextBox(const DualString& content, const Font& textFont, bool wrapText, bool inBox)
-        : font(textFont.Duplicate()), wrapped(wrapText), boxed(inBox)
-    {
-        SetText(content);
-    }
+    CrashTextBox(const DualString& content, const Font& textFont) : font(textFont.Duplicate()) { SetText(content); }
 
     void SetText(const DualString& content)
     {
         text = content;
-        lines.clear();
-        int start = 0;
-        for (int i = 0; i <= content.Length(); ++i) {
-            if (i == content.Length() || content.CharAt(i) == '\n') {
-                int end = i;
-                if (end > start && content.CharAt(end - 1) == '\r')
-                    --end;
-                lines.push_back(content.Substr(start, end - start));
-                start = i + 1;
-            }
-        }
-        firstLine = 0;
         MarkDirty();
     }
 
-    bool WantsFocus() override { return boxed && !wrapped; }
-
     void Draw(Graphics& g) override
     {
-        if (boxed) {
-            g.SetColor(ShadowColor);
-            g.FillRect(0, 0, width, height);
-            g.SetColor(BoxColor);
-            g.FillRect(1, 1, width - 2, height - 2);
-        }
         g.SetFont(font.get());
         g.SetColor(TextColor);
         g.ClipRect(2, 2, width - 4, height - 4);
-        if (wrapped) {
-            g.WriteWordWrapped(Rect(2, 2, width - 4, height - 4), text, font->GetLineSpacing());
-            return;
-        }
-        const int spacing = std::max(font->GetLineSpacing(), 1);
-        for (int i = firstLine, lineY = 2 + font->GetAscent();
-             i < static_cast<int>(lines.size()) && lineY - spacing < height; ++i, lineY += spacing)
-            g.DrawString(lines[static_cast<size_t>(i)], 4, lineY);
-    }
-
-    void MouseWheel(int delta) override { ScrollBy(-3 * delta); }
-
-    void KeyDown(int keyCode) override
-    {
-        const int page = std::max(VisibleLines() - 1, 1);
-        switch (keyCode) {
-        case host::VK_UP: ScrollBy(-1); break;
-        case host::VK_DOWN: ScrollBy(1); break;
-        case host::VK_PRIOR: ScrollBy(-page); break;
-        case host::VK_NEXT: ScrollBy(page); break;
-        case host::VK_HOME: ScrollBy(-static_cast<int>(lines.size())); break;
-        case host::VK_END: ScrollBy(static_cast<int>(lines.size())); break;
-        default: Widget::KeyDown(keyCode); break;
-        }
+        g.WriteWordWrapped(Rect(2, 2, width - 4, height - 4), text, font->GetLineSpacing());
     }
 
 private:
-    int VisibleLines() const { return std::max((height - 4) / std::max(font->GetLineSpacing(), 1), 1); }
-
-    void ScrollBy(int count)
-    {
-        const int last = std::max(static_cast<int>(lines.size()) - VisibleLines(), 0);
-        const int next = std::clamp(firstLine + count, 0, last);
-        if (next != firstLine) {
-            firstLine = next;
-            MarkDirty();
-        }
-    }
-
     std::unique_ptr<Font> font;
     DualString text;
-    std::vector<DualString> lines;
-    int firstLine = 0;
-    bool wrapped = false;
-    bool boxed = false;
 };
 
 CrashWindowScreen::CrashWindowScreen(int32_t width, int32_t height, bool uploadOffered, bool canSend)
@@ -196,14 +144,27 @@ void CrashWindowScreen::AddFrame(const char* title, int32_t x, int32_t y, int32_
     widgets.push_back(std::move(window));
 }
 
-Widget* CrashWindowScreen::AddText(const DualString& text, const Font& font, int32_t x, int32_t y, int32_t w,
-                                   int32_t h, bool wrapped, bool boxed)
+CrashTextBox* CrashWindowScreen::AddText(const DualString& text, const Font& font, int32_t x, int32_t y, int32_t w,
+                                         int32_t h)
 {
-    auto box = std::make_unique<CrashTextBox>(text, font, wrapped, boxed);
+    auto box = std::make_unique<CrashTextBox>(text, font);
     box->Resize(clientX + x, clientY + y, w, h);
-    manager->AddWidget(box.get());
+    CrashTextBox* made = box.get();
+    manager->AddWidget(made);
     widgets.push_back(std::move(box));
-    return widgets.back().get();
+    return made;
+}
+
+CrashTextArea* CrashWindowScreen::AddTextArea(const DualString& text, const Font& font, int32_t x, int32_t y,
+                                              int32_t w, int32_t h, bool editable)
+{
+    auto area = std::make_unique<CrashTextArea>(font, editable, MaxUserTextChars);
+    area->Resize(clientX + x, clientY + y, w, h);
+    area->SetText(text);
+    CrashTextArea* made = area.get();
+    manager->AddWidget(made);
+    widgets.push_back(std::move(area));
+    return made;
 }
 
 DialogButton* CrashWindowScreen::AddButton(int32_t id, const char* label, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -230,7 +191,7 @@ void CrashWindowScreen::ClearWindow()
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         manager->RemoveWidget(it->get());
     widgets.clear();
-    detailsEdit = nullptr;
+    detailsArea = nullptr;
     progressText = nullptr;
     changed = true;
 }
@@ -239,8 +200,8 @@ void CrashWindowScreen::ShowReport()
 {
     stage = CrashWindowStage::Report;
     AddFrame("Fatal Error!", 64, 64, 400, 300);
-    AddText(CrashExplanationText, *boldFont, 8, 8, 384, 84, true, false);
-    Widget* report = AddText(DualString(CrashReportText), *reportFont, 8, 92, 384, 168, false, true);
+    AddText(CrashExplanationText, *boldFont, 8, 8, 384, 84);
+    CrashTextArea* report = AddTextArea(DualString(CrashReportText), *reportFont, 8, 92, 384, 168, false);
     if (offered) {
         AddButton(CrashSendReportButton, "Send Report", 8, 268, 188, 24, sendable);
         AddButton(CrashCloseNowButton, "Close Now", 204, 268, 188, 24, true);
@@ -255,22 +216,11 @@ void CrashWindowScreen::ShowDetails()
     ClearWindow();
     stage = CrashWindowStage::Details;
     AddFrame("Error Details", 80, 80, 400, 300);
-    AddText(CrashDetailsPromptText, *boldFont, 8, 8, 384, 84, true, false);
-    auto edit = std::make_unique<EditWidget>(0, this);
-    edit->SetFont(smallFont.get());
-    edit->maxChars = MaxUserTextChars;
-    // What the player writes is kept even where the font cannot show it; it shows as "?".
-    edit->acceptUndrawable = true;
-    edit->missingGlyphChar = '?';
-    // A steady cursor: the windows are drawn only when something changes.
-    edit->blinkPeriod = INT_MAX;
-    edit->Resize(clientX + 8, clientY + 92, 384, smallFont->GetHeight() + 8);
-    detailsEdit = edit.get();
-    manager->AddWidget(detailsEdit);
-    widgets.push_back(std::move(edit));
+    AddText(CrashDetailsPromptText, *boldFont, 8, 8, 384, 84);
+    detailsArea = AddTextArea(DualString(), *smallFont, 8, 92, 384, 168, true);
     AddButton(CrashContinueButton, "Continue", 8, 268, 188, 24, sendable);
     AddButton(CrashDetailsAbortButton, "Abort", 204, 268, 188, 24, true);
-    manager->SetFocus(detailsEdit);
+    manager->SetFocus(detailsArea);
 }
 
 void CrashWindowScreen::ShowProgress()
@@ -280,8 +230,7 @@ void CrashWindowScreen::ShowProgress()
     progressUpdates = 0;
     progressSeconds = 0;
     AddFrame("Submitting Report", 64, 64, 240, 64);
-    progressText = static_cast<CrashTextBox*>(
-        AddText(DualString(CrashProgressText(0)), *progressFont, 24, 10, 224, 24, true, false));
+    progressText = AddText(DualString(CrashProgressText(0)), *progressFont, 24, 10, 224, 24);
     AddButton(CrashProgressAbortButton, "Abort", 72, 36, 96, 22, true, smallFont.get());
 }
 
@@ -290,7 +239,7 @@ void CrashWindowScreen::ShowFailed()
     ClearWindow();
     stage = CrashWindowStage::Failed;
     AddFrame("Connection Failed", 96, 96, 300, 80);
-    AddText(CrashConnectFailedText, *boldFont, 8, 8, 284, 32, true, false);
+    AddText(CrashConnectFailedText, *boldFont, 8, 8, 284, 32);
     AddButton(CrashRetryButton, "Retry", 8, 48, 138, 24, true);
     AddButton(CrashCancelButton, "Cancel", 154, 48, 138, 24, true);
 }
@@ -318,7 +267,7 @@ void CrashWindowScreen::Act(int32_t id)
     case CrashContinueButton:
         if (stage != CrashWindowStage::Details || !sendable)
             break;
-        CrashUserText = detailsEdit->text.Substr(0, MaxUserTextChars).ToNarrowString();
+        CrashUserText = CrashUserTextOf(detailsArea->GetText());
         ShowProgress();
         StartCrashUpload();
         break;

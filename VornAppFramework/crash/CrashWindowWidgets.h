@@ -2,7 +2,6 @@
 
 #include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/ButtonListener.h"
-#include "VornAppFramework/widgets/EditListener.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +14,9 @@ class Window;
 
 namespace Vorn {
 
+class CrashTextArea;
 class CrashTextBox;
 class DialogButton;
-class EditWidget;
 class Font;
 class SysFont;
 class Widget;
@@ -47,15 +46,15 @@ enum CrashButtonId : int32_t {
     CrashCancelButton,
 };
 
-// The crash windows made of the framework's widgets (dialog frames, buttons, an edit field and
-// read-only text boxes) under a widget manager of their own, drawn into one frame of at least
+// The crash windows made of the framework's widgets (dialog frames, buttons, texts, and boxes of
+// many lines with a scroll bar for the report and the player's description) under a widget manager of their own, drawn into one frame of at least
 // CrashFrameMinWidth x CrashFrameMinHeight. They use no application object, skin, resource or
 // image registry: the game's own may be what broke.
 //
 // "Send Report" goes to the details window, "Close Now" ends; "Continue" stores the typed text in
-// CrashUserText and starts the upload, "Abort" ends; the progress window ends when the upload is
+// CrashUserText (line breaks as "\r\n", at most 8191 characters) and starts the upload, "Abort" ends; the progress window ends when the upload is
 // done or aborted, and a failed upload shows "Connection Failed" with Retry and Cancel.
-class CrashWindowScreen final : public ButtonListener, public EditListener {
+class CrashWindowScreen final : public ButtonListener {
 public:
     // uploadOffered: "Send Report" is shown; canSend: it and "Continue" are enabled (an
     // application object exists).
@@ -92,9 +91,11 @@ public:
 private:
     // A window's frame at (x, y) around a client area of clientWidth x clientHeight.
     void AddFrame(const char* title, int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
-    // Client coordinates of the current window.
-    Widget* AddText(const DualString& text, const Font& font, int32_t x, int32_t y, int32_t w, int32_t h,
-                    bool wrapped, bool boxed);
+    // Client coordinates of the current window. Word-wrapped text on the face colour:
+    CrashTextBox* AddText(const DualString& text, const Font& font, int32_t x, int32_t y, int32_t w, int32_t h);
+    // and a boxed text of many lines with its scroll bar.
+    CrashTextArea* AddTextArea(const DualString& text, const Font& font, int32_t x, int32_t y, int32_t w, int32_t h,
+                               bool editable);
     // font null: the buttons' own font.
     DialogButton* AddButton(int32_t id, const char* label, int32_t x, int32_t y, int32_t w, int32_t h,
                             bool enabled, const Font* font = nullptr);
@@ -122,7 +123,7 @@ private:
     std::vector<std::unique_ptr<Widget>> widgets;
     int32_t clientX = 0;
     int32_t clientY = 0;
-    EditWidget* detailsEdit = nullptr;
+    CrashTextArea* detailsArea = nullptr;
     CrashTextBox* progressText = nullptr;
     int32_t progressUpdates = 0;
     int32_t progressSeconds = 0;

@@ -15,7 +15,9 @@ class Window;
 // "Send Report" (Yes) and "Close Now" (No), or only "Close Now" (OK) when no upload is offered;
 // the details box with "Continue" (OK) and "Abort" (Cancel); while the upload runs the boxes wait
 // for its result, and a failure asks Retry or Cancel. Without a display every box takes its safe
-// default, which never sends.
+// default, which never sends. A message box can neither take typed text nor show a disabled
+// button, so the details box sends the report without a description, and without an application
+// object the report box offers no "Send Report" at all (CrashWindowScreen shows it disabled).
 
 // The game's window while it can still show the crash windows, at the game's logical size;
 // no window: the message boxes.

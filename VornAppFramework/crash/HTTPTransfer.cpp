@@ -300,6 +300,8 @@ void HTTPTransfer::SyncResult()
         app->demoBuffer.WriteLong(transferId);
         app->demoBuffer.WriteByte(static_cast<uint8_t>(current));
         const std::string& recordedContent = current == InProgress ? std::string() : content;
+        // The body goes in with a 32-bit length, not as the demo's strings with their 16-bit one: an
+        // answer may be longer than 64 KB, and a cut body would play back another result.
         const int32_t length = static_cast<int32_t>(std::min<size_t>(recordedContent.size(), HTTPResponseReader::MaxBodyBytes));
         app->demoBuffer.WriteLong(length);
         app->demoBuffer.WriteBytes(reinterpret_cast<const uint8_t*>(recordedContent.data()), length);

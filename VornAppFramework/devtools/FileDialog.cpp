@@ -62,7 +62,35 @@ std::string WithSlash(std::string folder)
     return folder;
 }
 
+// A folder as an answer: without its trailing slash, but the root stays "/".
+std::string FolderAnswer(const std::string& folder)
+{
+    const std::string answer = RemoveTrailingSlash(folder);
+    return answer.empty() && !folder.empty() ? folder.substr(0, 1) : answer;
+}
+
 } // namespace
+
+// The dialog tells its FileDialog when it is deleted, whoever deletes it: while DoModal waits,
+// another party may kill it (KillDialog, or AddDialog with its id) and the application's deferred
+// deletions then delete it.
+class FileDialogWindow final : public Dialog {
+public:
+    FileDialogWindow(FileDialog& owner, const DualString& header)
+        : Dialog(nullptr, nullptr, FileDialogId, true, header, "", "", 2), fileDialog(&owner)
+    {
+    }
+    ~FileDialogWindow() override
+    {
+        if (fileDialog != nullptr)
+            fileDialog->DialogDeleted();
+    }
+    FileDialogWindow(const FileDialogWindow&) = delete;
+    FileDialogWindow& operator=(const FileDialogWindow&) = delete;
+
+    // Null once the FileDialog has let go of this dialog.
+    FileDialog* fileDialog;
+};
 
 class FileDialogListener final : public ListListener {
 public:
@@ -119,7 +147,8 @@ void FileDialog::Open()
         app->RegistryReadString(dirRegistryValue, start);
 
     const DualString header(title.c_str());
-    dialog = new Dialog(nullptr, nullptr, FileDialogId, true, header, "", "", 2);
+    window = new FileDialogWindow(*this, header);
+    dialog = window;
     dialog->EnsureDefaultFonts();
     if (!okButtonText.empty() && dialog->yesButton != nullptr)
         dialog->yesButton->label = okButtonText.c_str();
@@ -134,6 +163,7 @@ void FileDialog::Open()
     ShowFolder(start);
     nameField->SetText(DualString(proposed.c_str()), true, false);
     if (selectInitialFile && !chooseFolder) {
+        // Exactly, case included: on Linux "Run.dmo" and "run.dmo" are two files.
         for (int line = 0; line < list->GetLineCount(); ++line) {
             if (list->GetLine(line).ToNarrowString() == proposed)
                 list->SetSelect(line);
@@ -145,17 +175,29 @@ void FileDialog::Open()
 
 void FileDialog::Close()
 {
-    if (dialog == nullptr)
-        return;
-    dialog->RemoveWidget(list.get());
-    dialog->RemoveWidget(nameField.get());
-    if (app != nullptr && app->GetDialog(FileDialogId) == dialog)
-        app->KillDialog(FileDialogId, true, true);
-    else
-        delete dialog;
+    if (dialog != nullptr) {
+        window->fileDialog = nullptr;
+        dialog->RemoveWidget(list.get());
+        dialog->RemoveWidget(nameField.get());
+        // Still in the registry: killing it queues its deletion. Taken out by another party: that
+        // party's kill has queued it (or the party keeps it), so it is not deleted here. Never
+        // registered (no application): it is ours alone.
+        if (app == nullptr)
+            delete dialog;
+        else if (app->GetDialog(FileDialogId) == dialog)
+            app->KillDialog(FileDialogId, true, true);
+    }
     dialog = nullptr;
+    window = nullptr;
     list.reset();
     nameField.reset();
+}
+
+void FileDialog::DialogDeleted()
+{
+    // Its children, the list and the name field, are orphaned by its deletion and still ours.
+    dialog = nullptr;
+    window = nullptr;
 }
 
 void FileDialog::ShowFolder(const std::string& folder)
@@ -241,7 +283,7 @@ bool FileDialog::Accept()
     if (dialog == nullptr)
         return false;
     if (chooseFolder) {
-        results.push_back(RemoveTrailingSlash(folderShown));
+        results.push_back(FolderAnswer(folderShown));
         Remember();
         return true;
     }
@@ -251,7 +293,7 @@ bool FileDialog::Accept()
     if (names.empty()) {
         if (!multiSelect)
             return false;
-        results.push_back(RemoveTrailingSlash(folderShown));
+        results.push_back(FolderAnswer(folderShown));
     }
     for (const std::string& name : names)
         results.push_back(!name.empty() && name.front() == '/' ? name : folderShown + name);

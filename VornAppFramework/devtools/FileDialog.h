@@ -11,6 +11,7 @@ class Dialog;
 class EditWidget;
 class FileDialogEditListener;
 class FileDialogListener;
+class FileDialogWindow;
 class ListWidget;
 class VornAppBase;
 
@@ -19,7 +20,7 @@ class VornAppBase;
 // a name field. A double click enters a folder (".." is the parent) or takes a file; a click puts
 // a file's name in the field (with multiSelect, adds or removes it among the names, which the
 // field separates by ';'). OK takes the field's names in the folder shown, or in folder mode the
-// folder shown itself. The last folder and name are remembered in the application's settings
+// folder shown itself (without its trailing slash; the root is "/"). The last folder and name are remembered in the application's settings
 // under dirRegistryValue and fileRegistryValue. One dialog at a time, on the main thread.
 class FileDialog {
 public:
@@ -68,13 +69,16 @@ public:
     std::string dirRegistryValue;
     std::string fileRegistryValue;
 
-    // While open: the dialog, its list and its name field (owned by this object).
+    // While open: the dialog (null once another party has deleted it), its list and its name field
+    // (owned by this object).
     Dialog* dialog = nullptr;
     std::unique_ptr<ListWidget> list;
     std::unique_ptr<EditWidget> nameField;
     std::string folderShown;
 
 private:
+    friend class FileDialogWindow;
+    void DialogDeleted();
     std::vector<std::string> NamesInField() const;
     void SetNamesInField(const std::vector<std::string>& names);
     void Remember();
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<FileDialogListener> listener;
     std::unique_ptr<FileDialogEditListener> editListener;
     VornAppBase* app = nullptr;
+    // The dialog as made, while dialog is set.
+    FileDialogWindow* window = nullptr;
 };
 
 } // namespace Vorn

@@ -349,10 +349,9 @@ bool ResourceManager::DoLoadFont(FontRes& record)
     std::unique_ptr<Font> font;
     std::unique_ptr<Image> fontImage;
     if (record.isSysFont) {
-        if (app != nullptr && app->platform != nullptr) {
-            font.reset(app->platform->CreateSysFont(DualString(record.path), record.size, record.bold, record.italic,
-                                                    record.underline, false));
-        }
+        if (app != nullptr)
+            font.reset(app->CreateSysFont(DualString(record.path), record.size, record.bold, record.italic,
+                                          record.underline, false));
         if (font == nullptr)
             return FailWithLocation(FormatString("Failed to load font: %s", record.path.c_str()));
         if (auto* sysFont = dynamic_cast<SysFont*>(font.get())) {
@@ -555,8 +554,8 @@ bool ResourceManager::ReloadResources(bool all)
         if (DoLoadFont(*record))
             continue;
         failed += record->id + "\r\n";
-        if (app != nullptr && app->platform != nullptr)
-            record->font.reset(app->platform->CreateSysFont("Arial", 10, false, false, false, false));
+        if (app != nullptr)
+            record->font.reset(app->CreateSysFont("Arial", 10, false, false, false, false));
     }
 
     if (!failed.empty())

@@ -455,8 +455,15 @@ void MyApp::ChooseDemoToPlay()
     request.startFolder = folder.empty() ? folder : AddTrailingSlash(folder);
     static_cast<void>(RegistryReadString(DemoNameValue, request.startName));
     std::string chosen;
-    if (!host::ShowOpenFileDialog(request, chosen))
-        DoExit(0);
+    std::string problem;
+    switch (host::ShowOpenFileDialog(request, chosen, problem)) {
+    case host::FileDialogOutcome::Chosen: break;
+    case host::FileDialogOutcome::Cancelled: DoExit(0);
+    case host::FileDialogOutcome::Unavailable:
+        // Not a cancel: the player asked for a dialog and saw none, so say why and end as an error.
+        std::fprintf(stderr, "quorvane2: -playdlg: no file dialog can be shown: %s\n", problem.c_str());
+        DoExit(1);
+    }
     RegistryWriteString(DemoFolderValue, GetFileDir(chosen, true));
     RegistryWriteString(DemoNameValue, GetFileName(chosen));
     demoFileName = chosen;

@@ -110,7 +110,7 @@ void MyApp::LoadData()
     else
         std::fprintf(stderr, "quorvane2: the partner name \"%s\" is no folder name; it is left out of the user data folder\n",
                      partner.c_str());
-    platform->InitAppDataFolder();
+    InitAppDataFolder();
     ReadSongOrder();
     MarkStartStep("properties read");
     LoadTexts();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -119,14 +120,15 @@ bool StartDetached(const std::string& program, const std::string& argument)
     return got == 0;
 }
 
-// Runs program with the arguments and waits for it: true when it ended with status 0, with what
-// it wrote on its standard output in output. Its standard input and error are /dev/null. Between
-// fork and exec only async-signal-safe calls are made.
-bool RunAndCollect(const std::string& program, std::vector<std::string> arguments, std::string& output)
+// Runs program with the arguments and waits for it: its exit status (127 when it could not be
+// started), or -1 when it could not be run or was ended by a signal, with what it wrote on its
+// standard output in output. Its standard input and error are /dev/null. Between fork and exec
+// only async-signal-safe calls are made.
+int RunAndCollect(const std::string& program, std::vector<std::string> arguments, std::string& output)
 {
     int pipeEnds[2] = { -1, -1 };
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return false;
+        return -1;
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     std::string programCopy = program;
     std::vector<char*> argv { programCopy.data() };
@@ -147,7 +149,7 @@ bool RunAndCollect(const std::string& program, std::vector<std::string> argument
         close(null);
     if (child < 0) {
         close(pipeEnds[0]);
-        return false;
+        return -1;
     }
     char buffer[4096];
     for (;;) {
@@ -161,42 +163,60 @@ bool RunAndCollect(const std::string& program, std::vector<std::string> argument
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
-            return false;
+            return -1;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
 
-bool ShowOpenFileDialog(const OpenFileRequest& request, std::string& chosen)
+FileDialogOutcome ShowOpenFileDialog(const OpenFileRequest& request, std::string& chosen, std::string& problem)
 {
+    problem.clear();
     if (FileDialogAnswerer* answerer = installedAnswerer.load()) {
         answerer->requests.push_back(request);
+        if (!answerer->unavailable.empty()) {
+            problem = answerer->unavailable;
+            return FileDialogOutcome::Unavailable;
+        }
         if (answerer->answers.empty())
-            return false;
+            return FileDialogOutcome::Cancelled;
         std::string answer = answerer->answers.front();
         answerer->answers.pop_front();
         if (answer.empty())
-            return false;
+            return FileDialogOutcome::Cancelled;
         chosen = answer;
-        return true;
+        return FileDialogOutcome::Chosen;
     }
     const std::string program = FindProgram("zenity");
-    if (program.empty())
-        return false;
+    if (program.empty()) {
+        problem = "zenity, which shows it, is not installed (not found in $PATH)";
+        return FileDialogOutcome::Unavailable;
+    }
     std::vector<std::string> arguments { "--file-selection", "--title=" + request.title,
                                          "--filename=" + request.startFolder + request.startName };
     for (const auto& [pattern, description] : request.filters)
         arguments.push_back("--file-filter=" + description + " | " + pattern);
     std::string output;
-    if (!RunAndCollect(program, std::move(arguments), output))
-        return false;
+    const int status = RunAndCollect(program, std::move(arguments), output);
+    // zenity ends with 1 on Cancel and with 0 on OK; any other end means it could not ask.
+    if (status == 1)
+        return FileDialogOutcome::Cancelled;
+    if (status != 0) {
+        if (status < 0)
+            problem = program + " could not be run, or was stopped";
+        else if (status == 127)
+            problem = program + " could not be started";
+        else
+            problem = program + " ended with status " + std::to_string(status);
+        return FileDialogOutcome::Unavailable;
+    }
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
         output.pop_back();
     if (output.empty())
-        return false;
+        return FileDialogOutcome::Cancelled;
     chosen = output;
-    return true;
+    return FileDialogOutcome::Chosen;
 }
 
 FileDialogAnswererScope::FileDialogAnswererScope(FileDialogAnswerer& answerer)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Vorn {
 namespace {
 
@@ -85,6 +89,40 @@ TEST(Platform, ExecutablePathAnswersTheCache)
     Platform platform(nullptr);
     platform.exePath = "/opt/quorvane/quorvane2";
     EXPECT_EQ(platform.GetExecutablePath(), "/opt/quorvane/quorvane2");
+}
+
+// Records the font and data-folder requests that reach it.
+class FontFolderPlatform : public Platform {
+public:
+    explicit FontFolderPlatform(VornAppBase* application) : Platform(application) {}
+
+    Font* CreateSysFont(const DualString& face, int32_t size, bool bold, bool italic, bool underline,
+                        bool keepSystemFont) override
+    {
+        fonts.push_back(face.ToNarrowString() + " " + std::to_string(size) + (bold ? " bold" : "") +
+                        (italic ? " italic" : "") + (underline ? " underline" : "") + (keepSystemFont ? " kept" : ""));
+        return nullptr;
+    }
+    void InitAppDataFolder() override { ++folderSetUps; }
+
+    std::vector<std::string> fonts;
+    int folderSetUps = 0;
+};
+
+TEST(Platform, TheApplicationsFontAndDataFolderOperationsGoToItsPlatform)
+{
+    VornAppBase app;
+    EXPECT_EQ(app.CreateSysFont("Tahoma", 8, false, false, false, false), nullptr);
+    app.InitAppDataFolder();
+
+    auto own = std::make_unique<FontFolderPlatform>(&app);
+    FontFolderPlatform& platform = *own;
+    app.platform = std::move(own);
+    EXPECT_EQ(app.CreateSysFont("Arial", 10, true, false, true, false), nullptr);
+    EXPECT_EQ(app.CreateSysFont("Tahoma", 8, false, true, false, true), nullptr);
+    app.InitAppDataFolder();
+    EXPECT_EQ(platform.fonts, (std::vector<std::string> { "Arial 10 bold underline", "Tahoma 8 italic kept" }));
+    EXPECT_EQ(platform.folderSetUps, 1);
 }
 
 class CursorOnlyPlatform : public Platform {

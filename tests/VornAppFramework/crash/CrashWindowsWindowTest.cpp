@@ -4,12 +4,13 @@
 // people to look at, and pinned by the hash of the presented pixels. Without an X server the
 // window tests are skipped; the headless ones run everywhere.
 #include "VornAppFramework/app/VornAppBase.h"
+#include "VornAppFramework/crash/CrashTextArea.h"
 #include "VornAppFramework/crash/CrashWindowWidgets.h"
 #include "VornAppFramework/crash/CrashWindows.h"
 #include "VornAppFramework/crash/HTTPTransfer.h"
 #include "VornAppFramework/crash/ProgramStatics.h"
 #include "VornAppFramework/resources/ImageLib.h"
-#include "VornAppFramework/widgets/EditWidget.h"
+#include "VornAppFramework/widgets/ScrollbarWidget.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/events/Events.h"
 #include "host/window/Window.h"
@@ -236,7 +237,17 @@ TEST_F(CrashWindowsRealWindow, SendReportAndContinueUploadTheTypedText)
                   reportHash = SaveShown(*window, frame, "crash-window-report.png");
                   Click(Id(), SendReportCentre);
               } },
-            { { CrashWindowStage::Details, 0 }, [&](const MemoryImage&) { Type(Id(), "It froze on the map, twice."); } },
+            { { CrashWindowStage::Details, 0 },
+              [&](const MemoryImage&) {
+                  // More lines than the box shows: it scrolls to keep the caret in view.
+                  Type(Id(), "It froze on the map, twice.");
+                  for (int step = 1; step <= 12; ++step) {
+                      PressEnter(Id());
+                      Type(Id(), ("Step " + std::to_string(step) + ".").c_str());
+                  }
+                  PressEnter(Id());
+                  Type(Id(), "Then it closed.");
+              } },
             { { CrashWindowStage::Details, 1 },
               [&](const MemoryImage& frame) {
                   detailsHash = SaveShown(*window, frame, "crash-window-details.png");
@@ -247,18 +258,25 @@ TEST_F(CrashWindowsRealWindow, SendReportAndContinueUploadTheTypedText)
 
     ASSERT_TRUE(shown);
     // Looked at in crash-window-report.png: "Fatal Error!" over the explanation in bold, the
-    // report's five lines in a white box, "Send Report" and "Close Now" side by side.
-    EXPECT_EQ(reportHash, 14781674302869622306u);
+    // report in a white box, its long first line wrapped at a blank, beside a disabled scroll bar,
+    // "Send Report" and "Close Now" side by side.
+    EXPECT_EQ(reportHash, 11362751048005184037u);
     // Looked at in crash-window-details.png: "Error Details" over the request for details, the
-    // typed sentence in the field with the cursor after it, "Continue" and "Abort".
-    EXPECT_EQ(detailsHash, 4019989291068859374u);
+    // typed lines in a white box as tall as the report's, scrolled so that the last ones show with
+    // the caret after "Then it closed.", its scroll bar's thumb at the bottom of the track, then
+    // "Continue" and "Abort".
+    EXPECT_EQ(detailsHash, 14562598963384486840u);
     ASSERT_GE(stages.size(), 2u);
     EXPECT_EQ(stages[0], CrashWindowStage::Report);
     EXPECT_EQ(stages[1], CrashWindowStage::Details);
-    EXPECT_EQ(CrashUserText, "It froze on the map, twice.");
+    std::string typed = "It froze on the map, twice.";
+    for (int step = 1; step <= 12; ++step)
+        typed += "\r\nStep " + std::to_string(step) + ".";
+    typed += "\r\nThen it closed.";
+    EXPECT_EQ(CrashUserText, typed);
     EXPECT_EQ(CrashUploadTransfer.GetResult(), HTTPTransfer::Finished);
     const std::string request = server.Request();
-    EXPECT_NE(request.find("name=\"usertext\"\r\n\r\nIt froze on the map, twice.\r\n"), std::string::npos) << request;
+    EXPECT_NE(request.find("name=\"usertext\"\r\n\r\n" + typed + "\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("name=\"errortitle\"\r\n\r\nException at 0001:00011345\r\n"), std::string::npos);
 }
 
@@ -289,8 +307,9 @@ TEST_F(CrashWindowsRealWindow, EveryWayOutOfTheFirstTwoWindowsSendsNothing)
         std::map<std::pair<CrashWindowStage, int32_t>, Step> steps;
         steps[{ CrashWindowStage::Report, 0 }] = [&](const MemoryImage& frame) {
             if (!row.withServer) {
-                // Looked at in crash-window-report-close.png: one "Close Now" across the window.
-                EXPECT_EQ(SaveShown(*window, frame, "crash-window-report-close.png"), 17150054569885281460u);
+                // Looked at in crash-window-report-close.png: the report as above, one "Close Now"
+                // across the window.
+                EXPECT_EQ(SaveShown(*window, frame, "crash-window-report-close.png"), 7013441152416305007u);
             }
             row.onReport(Id());
         };
@@ -405,6 +424,8 @@ TEST(CrashWindowScreen, TypedTextIsKeptAndCutAt8191Characters)
     const Row rows[] = {
         { "nothing", "", "" },
         { "a sentence", "Lost my save", "Lost my save" },
+        { "lines, broken by Enter", "Lost\rmy save\r", "Lost\r\nmy save\r\n" },
+        { "a line break across the limit", std::string(8190, 'w') + "\n", std::string(8190, 'w') + "\r" },
         { "one below the limit", std::string(8190, 'x'), std::string(8190, 'x') },
         { "at the limit", std::string(8191, 'y'), std::string(8191, 'y') },
         { "one past the limit", std::string(8191, 'z') + "!", std::string(8191, 'z') },
@@ -414,9 +435,9 @@ TEST(CrashWindowScreen, TypedTextIsKeptAndCutAt8191Characters)
         CrashWindowScreen screen(800, 600, true, true);
         ClickScreen(screen, SendReportCentre);
         ASSERT_EQ(screen.GetStage(), CrashWindowStage::Details);
-        // Typing is for short texts; a long one goes into the focused field at once, as a
-        // paste would.
-        auto* field = dynamic_cast<EditWidget*>(screen.GetManager().focusWidget);
+        // Typing is for short texts; a long one goes into the focused box at once, as a paste
+        // would.
+        auto* field = dynamic_cast<CrashTextArea*>(screen.GetManager().focusWidget);
         ASSERT_NE(field, nullptr);
         if (row.typed.size() < 100) {
             for (char ch : row.typed)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ namespace {
 
 using S = test::StepKind;
 
-// An application on a 640 x 480 screen whose message boxes answer from the test.
+// An application on a 640 x 480 screen whose message boxes answer from the test, and whose nested
+// loop (UpdateAppUntilChange) runs one scripted step per pass, then the deferred deletions as the
+// real loop does, and ends when the script is used up.
 class DialogApp : public VornAppBase {
 public:
     DialogApp()
@@ -38,7 +41,18 @@ public:
         asked.push_back(text.ToNarrowString());
         return answer;
     }
+    bool UpdateAppUntilChange() override
+    {
+        if (loopSteps.empty())
+            return false;
+        std::function<void()> step = std::move(loopSteps.front());
+        loopSteps.erase(loopSteps.begin());
+        step();
+        ProcessDelayedDeletes();
+        return true;
+    }
 
+    std::vector<std::function<void()>> loopSteps;
     MemoryImage screen;
     std::vector<std::string> asked;
     int answer = 7; // No
@@ -197,6 +211,73 @@ TEST_F(FileDialogTest, FolderModeEntersFoldersByDoubleClickAndAnswersTheFolderSh
     EXPECT_EQ(Stored("Name"), "(none)");
     ClickLine(dialog, "../", 2);
     EXPECT_EQ(dialog.folderShown, folder.path);
+}
+
+TEST_F(FileDialogTest, FolderModeAtTheRootAnswersTheRoot)
+{
+    FileDialog dialog(false);
+    dialog.chooseFolder = true;
+    dialog.SetInitialDir("/", false);
+    dialog.SetRegistryValues("Dir", "");
+    OpenAndFix(dialog);
+    ASSERT_TRUE(PressOk(dialog));
+    EXPECT_EQ(dialog.results, (std::vector<std::string> { "/" }));
+    EXPECT_EQ(Stored("Dir"), "/");
+
+    dialog.Close();
+
+    // So does a multiple choice of no names there (a folder is no file that must exist).
+    FileDialog several(false);
+    several.multiSelect = true;
+    several.fileMustExist = false;
+    several.SetInitialDir("/", false);
+    OpenAndFix(several);
+    ASSERT_TRUE(PressOk(several));
+    EXPECT_EQ(several.results, (std::vector<std::string> { "/" }));
+}
+
+// Another party kills the dialog (or takes its id) while it is open; the FileDialog neither
+// touches it after its deletion nor deletes it a second time, and leaves a dialog of another owner
+// alone.
+TEST_F(FileDialogTest, ADialogKilledByAnotherPartyIsLetGoOnce)
+{
+    constexpr int DialogId = 0x7E10;
+    struct Row {
+        const char* name;
+        bool replaced;
+    };
+    static const Row rows[] = { { "killed", false }, { "replaced by a dialog with its id", true } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Dialog* other = nullptr;
+        FileDialog waiting(false);
+        waiting.SetInitialDir(root, false);
+        app.loopSteps = { [] {}, [&] {
+                             if (row.replaced) {
+                                 other = new Dialog(nullptr, nullptr, DialogId, true, "", "", "", 1);
+                                 app.AddDialog(other);
+                             } else {
+                                 app.KillDialog(DialogId);
+                             }
+                         } };
+        EXPECT_FALSE(waiting.DoModal());
+        EXPECT_TRUE(waiting.results.empty());
+        EXPECT_EQ(waiting.dialog, nullptr);
+        EXPECT_EQ(app.GetDialog(DialogId), other);
+        if (other != nullptr) {
+            app.KillDialog(DialogId);
+            app.ProcessDelayedDeletes();
+        }
+    }
+
+    // Killed and queued for deletion, but not yet deleted, when its owner closes it.
+    FileDialog driven(false);
+    driven.SetInitialDir(root, false);
+    driven.Open();
+    app.KillDialog(DialogId, true, true);
+    driven.Close();
+    app.ProcessDelayedDeletes();
+    EXPECT_EQ(app.GetDialogCount(), 0);
 }
 
 TEST_F(FileDialogTest, TypedNamesAreCheckedAgainstTheDiskBeforeTheyAreTaken)

@@ -129,6 +129,18 @@ TEST(MyAppDeathTest, CancellingTheDemoDialogEndsWithCode0)
     EXPECT_EXIT(cancel(), testing::ExitedWithCode(0), "");
 }
 
+TEST(MyAppDeathTest, ADemoDialogThatCannotBeShownSaysWhyAndEndsWithCode1)
+{
+    AppSetup setup;
+    const auto ask = [&] {
+        host::FileDialogAnswerer answerer;
+        answerer.unavailable = "zenity is missing";
+        const host::FileDialogAnswererScope answererScope = host::InstallFileDialogAnswerer(answerer);
+        setup.app.HandleCommandOption("-playdlg", "");
+    };
+    EXPECT_EXIT(ask(), testing::ExitedWithCode(1), "-playdlg: no file dialog can be shown: zenity is missing");
+}
+
 struct SongOrderCase {
     const char* text;
     std::vector<int32_t> songs;

@@ -95,24 +95,46 @@ TEST(Shell, TheFileDialogGetsItsSettingsAsArgumentsAndGivesTheChosenPath)
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     const test::ScopedEnvironment path("PATH", temp.path + ":/usr/bin:/bin");
     std::string chosen;
-    ASSERT_TRUE(ShowOpenFileDialog(DemoRequest(), chosen));
+    std::string problem = "stale";
+    ASSERT_EQ(ShowOpenFileDialog(DemoRequest(), chosen, problem), FileDialogOutcome::Chosen);
     EXPECT_EQ(chosen, "/home/a b/demos/run 7.dmo");
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(test::ReadFile(log), "--file-selection\n--title=Choose Demo File\n--filename=/home/a b/demos/last.dmo\n"
                                    "--file-filter=Demo Files | *.dmo\n");
 }
 
+// A cancel and a dialog that could not be shown choose nothing; only the second has a problem,
+// which names what went wrong.
 TEST(Shell, ACancelledOrMissingFileDialogChoosesNothing)
 {
     const test::TempFolder temp("vorn-shell");
     const test::ScopedEnvironment path("PATH", temp.path);
     std::string chosen = "unchanged";
-    EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
+    std::string problem;
+    EXPECT_EQ(ShowOpenFileDialog(DemoRequest(), chosen, problem), FileDialogOutcome::Unavailable);
+    EXPECT_NE(problem.find("zenity"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("not installed"), std::string::npos) << problem;
+    struct Row {
+        const char* script;
+        FileDialogOutcome outcome;
+        const char* problem;
+    };
     // zenity ends with 1 on Cancel; one that cannot open a window ends with another code.
-    for (const char* answer : { "exit 1", "printf '/x.dmo\\n'; exit 5", "exit 0" }) {
-        SCOPED_TRACE(answer);
-        const std::string script = temp.Write("zenity", std::string("#!/bin/sh\n") + answer + "\n");
+    static const Row rows[] = {
+        { "exit 1", FileDialogOutcome::Cancelled, "" },
+        { "exit 0", FileDialogOutcome::Cancelled, "" },
+        { "printf '/x.dmo\\n'; exit 5", FileDialogOutcome::Unavailable, "ended with status 5" },
+        { "kill -9 $$", FileDialogOutcome::Unavailable, "could not be run, or was stopped" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
+        const std::string script = temp.Write("zenity", std::string("#!/bin/sh\n") + row.script + "\n");
         ASSERT_EQ(chmod(script.c_str(), 0700), 0);
-        EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
+        EXPECT_EQ(ShowOpenFileDialog(DemoRequest(), chosen, problem), row.outcome);
+        if (*row.problem == '\0')
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(row.problem), std::string::npos) << problem;
     }
     EXPECT_EQ(chosen, "unchanged");
 }
@@ -123,11 +145,15 @@ TEST(Shell, TheFileDialogAnswererAnswersInOrderAndThenCancels)
     answerer.answers = { "/a.dmo", "" };
     const auto scope = InstallFileDialogAnswerer(answerer);
     std::string chosen;
-    EXPECT_TRUE(ShowOpenFileDialog(DemoRequest(), chosen));
+    std::string problem;
+    EXPECT_EQ(ShowOpenFileDialog(DemoRequest(), chosen, problem), FileDialogOutcome::Chosen);
     EXPECT_EQ(chosen, "/a.dmo");
-    EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
-    EXPECT_FALSE(ShowOpenFileDialog(DemoRequest(), chosen));
-    ASSERT_EQ(answerer.requests.size(), 3u);
+    EXPECT_EQ(ShowOpenFileDialog(DemoRequest(), chosen, problem), FileDialogOutcome::Cancelled);
+    EXPECT_EQ(ShowOpenFileDialog(DemoRequest(), chosen, problem), FileDialogOutcome::Cancelled);
+    answerer.unavailable = "no display";
+    EXPECT_EQ(ShowOpenFileDialog(DemoRequest(), chosen, problem), FileDialogOutcome::Unavailable);
+    EXPECT_EQ(problem, "no display");
+    ASSERT_EQ(answerer.requests.size(), 4u);
     EXPECT_EQ(answerer.requests[0].title, "Choose Demo File");
 }
 
