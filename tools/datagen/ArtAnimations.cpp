@@ -143,11 +143,25 @@ void ChefBotRise(Canvas& c, int32_t cel, bool blast)
 // which the dormant robot, drawn at (6, 167), rests.
 void Meter(Canvas& c, int32_t step)
 {
-    c.Styled(RoundRect(8, 3, 24, 84, 8), Palette::SteelLight, 2.0f);
-    c.Fill(RoundRect(13, 14, 14, 68, 5), Palette::FloorDark);
-    const float h = 68.0f * static_cast<float>(step) / 10.0f;
-    if (h > 0)
-        c.Fill(RoundRect(13, 82 - h, 14, h, 5), Palette::GoodGreen);
+    // The screen frame covers the first 12 columns: the tube stands clear of it under the dock's
+    // middle (x 36), wide enough that its level reads at a glance, with marks for the fifths. It
+    // ends above the condiment dispensers below it (from y 288 of the board).
+    constexpr float WindowLeft = 24;
+    constexpr float WindowWidth = 24;
+    constexpr float WindowTop = 14;
+    constexpr float WindowBottom = 70;
+    c.Styled(RoundRect(17, 4, 38, 72, 11), Palette::SteelLight, 2.0f);
+    c.Styled(RoundRect(WindowLeft, WindowTop, WindowWidth, WindowBottom - WindowTop, 7), Palette::FloorDark, 1.5f, false);
+    const float h = (WindowBottom - WindowTop) * static_cast<float>(step) / 10.0f;
+    if (h > 0) {
+        const ShapeRef level = RoundRect(WindowLeft, WindowBottom - h, WindowWidth, h, 7);
+        c.Fill(level, Palette::GoodGreen);
+        c.Fill(Intersect(level, Box(WindowLeft + 3, WindowTop, 4, WindowBottom - WindowTop)), Palette::GoodGreen.Lighter(0.25f));
+    }
+    for (int k = 1; k < 5; ++k) {
+        const float y = WindowBottom - (WindowBottom - WindowTop) * static_cast<float>(k) / 5.0f;
+        c.Fill(Capsule(WindowLeft + WindowWidth - 8, y, WindowLeft + WindowWidth - 2, y, 0.8f), Palette::Chrome.WithAlpha(0.8f));
+    }
     c.Styled(Ellipse(36, 5, 27, 5), Palette::SteelMid, 2.0f);
 }
 

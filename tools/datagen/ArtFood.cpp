@@ -144,32 +144,26 @@ void LettuceLeaf(Canvas& c, float w, float h)
     c.Fill(Intersect(Grow(frill, -2.0f), Capsule(6, h * 0.38f, w - 6, h * 0.38f, 0.7f)), Palette::Lettuce.Lighter(0.22f));
 }
 
-// A lettuce leaf standing up from its base at (x, y), fanned out to the radius: a ruffled edge of
-// scallops round its top and a pale rib up its middle, the shape that tells lettuce from peas.
-void RuffledLeaf(Canvas& c, float x, float y, float radius, float lean, const Paint& colour)
+// A long leaf from its foot along the angle (0 is straight up, growing clockwise), widest past
+// its middle, its edge waving, a pale rib up its middle.
+void LettuceLeaf(Canvas& c, Vec foot, float angle, float length, float width, const Paint& colour)
 {
-    std::vector<Vec> fan = {{x, y}};
-    std::vector<ShapeRef> parts;
-    constexpr int Scallops = 7;
-    for (int i = 0; i <= Scallops; ++i) {
-        const float a = lean - Pi * 0.3f + Pi * 0.6f * static_cast<float>(i) / static_cast<float>(Scallops);
-        const Vec edge {x + std::sin(a) * radius * 0.8f, y - std::cos(a) * radius};
-        fan.push_back(edge);
-        parts.push_back(Circle(edge.x, edge.y, radius * 0.17f));
+    constexpr int Steps = 24;
+    const Vec along {std::sin(angle), -std::cos(angle)};
+    const Vec across {-along.y, along.x};
+    std::vector<Vec> outline;
+    for (const float side : {1.0f, -1.0f}) {
+        for (int k = 0; k <= Steps; ++k) {
+            const float t = static_cast<float>(side > 0 ? k : Steps - k) / static_cast<float>(Steps);
+            const float half = width / 2 * std::sin(Pi * std::pow(t, 0.75f)) + 0.9f * std::sin(t * 7.0f * Pi) * std::sin(Pi * t);
+            outline.push_back({foot.x + along.x * length * t + across.x * half * side, foot.y + along.y * length * t + across.y * half * side});
+        }
     }
-    parts.push_back(Polygon(fan));
-    const ShapeRef leaf = Union(parts);
+    const ShapeRef leaf = Polygon(outline);
     c.Styled(leaf, colour, 1.5f, false);
-    c.FillBand(leaf, 1.5f, 1.5f, colour.Lighter(0.14f));
-    // The rib and two veins branching off it toward the ruffled edge.
-    const Paint rib = colour.Mix(Palette::Vanilla, 0.6f);
-    const auto along = [&](float a, float reach) { return Vec {x + std::sin(a) * radius * 0.8f * reach, y - std::cos(a) * radius * reach}; };
-    const ShapeRef inside = Grow(leaf, -1.8f);
-    c.Fill(Intersect(inside, Polyline({{x, y}, along(lean, 0.85f)}, 1.0f)), rib);
-    for (const float side : {-1.0f, 1.0f}) {
-        const Vec from = along(lean, 0.4f);
-        c.Fill(Intersect(inside, Polyline({from, along(lean + side * 0.55f, 0.8f)}, 0.6f)), rib);
-    }
+    c.FillBand(leaf, 1.2f, 1.2f, colour.Lighter(0.12f));
+    const Vec tip {foot.x + along.x * length * 0.82f, foot.y + along.y * length * 0.82f};
+    c.Fill(Intersect(Grow(leaf, -1.5f), Polyline({foot, tip}, 0.9f)), colour.Mix(Palette::Vanilla, 0.55f));
 }
 
 void TomatoSlices(Canvas& c, float w, float h)
@@ -285,7 +279,8 @@ Piece AppleSlice(float r)
         const float angle = random.Range(-0.6f, 0.6f);
         const ShapeRef slice = Rotate(Intersect(Ellipse(x, y - r * 0.35f, r, r * 0.9f), Box(x - r, y - r * 0.35f, 2 * r, r)), angle, x, y);
         c.Styled(slice, Palette::Vanilla.Lighter(0.02f), 1.0f, false);
-        c.FillBand(slice, 0.0f, -1.8f, Palette::Cherry);
+        // Green-skinned, so that apples on oatmeal read apart from red strawberries.
+        c.FillBand(slice, 0.0f, -1.8f, Palette::Lettuce.Darker(0.12f));
         c.Fill(Rotate(Ellipse(x, y - r * 0.05f, 0.9f, 1.4f), angle, x, y), Palette::Chocolate);
     };
 }
@@ -776,7 +771,7 @@ void SprinkleCap(Canvas& c, const Size2& cup, const std::string& seed, bool fudg
     const SundaeScoop scoop = ScoopOf(cup);
     const auto rise = static_cast<float>(SundaeToppingRise);
     const float top = scoop.Top() + rise;
-    const float bottom = top + (scoop.rimTop - scoop.Top()) * 0.5f;
+    const float bottom = top + (scoop.rimTop - scoop.Top()) * (fudge ? FudgeCapShare : 0.62f);
     ShapeRef cap;
     ShapeRef bed;
     if (fudge) {
@@ -961,7 +956,8 @@ void LoadedPotatoScatter(Canvas& c, int32_t which, const std::string& seed, cons
 // rest of the steak, its grill marks with it, stays in sight (FoodPlaces.cpp lays it on the steak).
 void GravyOverSteak(Canvas& c)
 {
-    const Paint gravy = Palette::Crust.Mix(Palette::Chocolate, 0.25f).Lighter(0.08f);
+    // A caramel brown, lighter than the seared steak under it.
+    const Paint gravy = Palette::Toast.Darker(0.1f);
     const ShapeRef pool = Union({Ellipse(17, 12, 13, 8.5f), Circle(10, 10, 5.5f), Capsule(26, 14, 31, 21, 3.5f),
                                  Ellipse(34, 23.5f, 9, 4.5f), Capsule(12, 17, 12, 23, 2.6f)});
     c.Styled(pool, gravy, 1.5f);
@@ -1051,7 +1047,7 @@ const RecipeTable& FoodTable()
         const Fruit fruits[] = {
             {"Blueberries", 5.6f, Palette::DeepSky.Darker(0.45f), Dots(Palette::DeepSky.Darker(0.3f), 3.3f)},
             {"Strawberries", 7.2f, Palette::Cherry, StrawberryHalf(5.4f)},
-            {"Apples", 7.0f, Palette::Vanilla.Darker(0.16f), AppleSlice(5.6f)},
+            {"Apples", 7.0f, Palette::Lettuce.Darker(0.3f), AppleSlice(5.6f)},
         };
         for (const Fruit& fruit : fruits) {
             const Fruit copy = fruit;
@@ -1081,26 +1077,30 @@ const RecipeTable& FoodTable()
             {"SaladGreenOnions", SaladFrontSize, 6.0f, Palette::Pepper.Darker(0.3f), RingPiece(springOnion, 3.4f, onionCore)},
         };
         t["IMAGE_FOOD_SaladLettuce"] = [] { return Food(SaladLettuceSize.w, SaladLettuceSize.h, [](Canvas& c) {
-            // A few big ruffled leaves heaped in the bowl, the outer ones darker and the heart's
-            // paler, over a mound of their shade so that a click anywhere on it lands: small
-            // round pieces read as peas.
+            // Long leaves fanning out of the bowl, each with a wavy edge and a pale rib from its
+            // foot to near its tip, the outer ones a deeper green and the heart's crisp and pale,
+            // over a mound of their shade so that a click anywhere on it lands. Round ruffled
+            // leaves on ribs that showed at their foot read as broccoli.
             const float w = static_cast<float>(SaladLettuceSize.w);
             const float h = static_cast<float>(SaladLettuceSize.h);
-            c.Styled(MoundShape(w, h), Palette::Lettuce.Darker(0.25f), 2.0f, false);
+            c.Styled(MoundShape(w, h), Palette::Lettuce.Darker(0.2f), 2.0f, false);
             struct Placed {
                 float x;
-                float y;
-                float radius;
-                float lean;
+                float angle;
+                float length;
+                float width;
                 float light;
             };
             const Placed leaves[] = {
-                {0.26f, 1.0f, 21.0f, -0.6f, -0.14f}, {0.74f, 1.0f, 21.0f, 0.6f, -0.14f}, {0.5f, 1.0f, 26.0f, 0.0f, -0.06f},
-                {0.35f, 1.05f, 18.0f, -0.3f, 0.06f}, {0.65f, 1.05f, 18.0f, 0.3f, 0.06f}, {0.5f, 1.1f, 14.0f, 0.05f, 0.2f},
+                {0.2f, -1.15f, 27.0f, 8.5f, -0.12f}, {0.8f, 1.15f, 27.0f, 8.5f, -0.12f}, {0.36f, -0.55f, 30.0f, 9.0f, -0.04f},
+                {0.64f, 0.6f, 30.0f, 9.0f, -0.04f},  {0.5f, -0.05f, 31.0f, 9.0f, 0.08f},  {0.42f, -0.25f, 24.0f, 7.5f, 0.2f},
+                {0.58f, 0.3f, 24.0f, 7.5f, 0.2f},
             };
             for (const Placed& leaf : leaves) {
-                const Paint colour = leaf.light < 0 ? Palette::Lettuce.Darker(-leaf.light) : Palette::Lettuce.Lighter(leaf.light);
-                RuffledLeaf(c, w * leaf.x, h * leaf.y - 2.5f, leaf.radius, leaf.lean, colour);
+                // A fresh pale green, lighter than the dark green of peppers and onions on it.
+                const Paint green = Palette::Lettuce.Mix(Palette::Cheese, 0.15f).Lighter(0.08f);
+                const Paint colour = leaf.light < 0 ? green.Darker(-leaf.light) : green.Mix(Palette::Vanilla, leaf.light * 1.6f);
+                LettuceLeaf(c, {w * leaf.x, h - 4.0f}, leaf.angle, leaf.length, leaf.width, colour);
             }
         }); };
         for (const SaladTopping& topping : saladToppings) {
@@ -1195,7 +1195,7 @@ const RecipeTable& FoodTable()
         t["IMAGE_FOOD_Syrup_Pancake"] = [] { return Food(50, 22, [](Canvas& c) { SyrupRun(c); }); };
         // Jam has the checked cloth lid of a kitchen jar; the sauce jar a plain metal one.
         t["IMAGE_FOOD_Jam"] = [] { return Food(30, 34, [](Canvas& c) { Jar(c, 30, 34, Palette::Cherry, Palette::CounterRed, true); }); };
-        t["IMAGE_FOOD_Jam_Toast"] = [] { return Food(34, 20, [](Canvas& c) { Blob(c, 34, 20, Palette::Cherry, "jam-toast"); }); };
+        t["IMAGE_FOOD_Jam_Toast"] = [] { return Food(38, 24, [](Canvas& c) { Blob(c, 38, 24, Palette::Cherry, "jam-toast"); }); };
         t["IMAGE_FOOD_Jam_EnglishMuffin"] = [] { return Food(34, 20, [](Canvas& c) { Blob(c, 34, 20, Palette::Cherry, "jam-muffin"); }); };
         t["IMAGE_FOOD_Sugar"] = [] { return Food(30, 34, [](Canvas& c) {
             // A glass shaker of white sugar under a steel top with holes.
@@ -1228,8 +1228,8 @@ const RecipeTable& FoodTable()
             c.Fill(Box(9, 20, 12, 7), Palette::CounterRed);
             c.Fill(Capsule(11.5f, 22, 18.5f, 22, 1.3f), Palette::White);
         }); };
-        t["IMAGE_FOOD_WhipCream_Mug"] = [] { return Food(36, 20, [](Canvas& c) {
-            c.Styled(Union({Circle(12, 13, 6), Circle(24, 13, 6), Circle(18, 8, 6)}), Palette::White, 2.0f);
+        t["IMAGE_FOOD_WhipCream_Mug"] = [] { return Food(40, 24, [](Canvas& c) {
+            c.Styled(Union({Circle(12, 16, 7), Circle(28, 16, 7), Circle(20, 15, 7.5f), Circle(20, 8, 6)}), Palette::White, 2.0f);
         }); };
 
         // Breads and breakfast.
@@ -1557,11 +1557,13 @@ const RecipeTable& FoodTable()
         }); };
         t["IMAGE_FOOD_ChickenNugget"] = [] { return Food(34, 26, [](Canvas& c) { Blob(c, 34, 26, Palette::Chicken, "nugget"); }); };
         // A nugget in the tray is golden on top and fried dark below, so that a second row of them,
-        // set a little lower, shows as nuggets of its own over the first.
-        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(14, 16, [](Canvas& c) {
-            const ShapeRef nugget = BlobShape(14, 16, "snacknugget", 1.5f);
-            c.Styled(nugget, Palette::Chicken.Mix(Palette::Crust, 0.1f), 1.5f, false);
-            c.Fill(Intersect(Grow(nugget, -1.0f), Box(0, 8.0f, 14, 7)), Palette::Crust);
+        // set a little lower, shows as nuggets of its own over the first. The tray sets its nuggets
+        // 6 pixels apart, three to a row: a nugget little wider than that keeps most of itself in
+        // sight, where wider ones merged six into what read as three.
+        t["IMAGE_FOOD_SnackNugget"] = [] { return Food(9, 11, [](Canvas& c) {
+            const ShapeRef nugget = BlobShape(9, 11, "snacknugget", 1.1f);
+            c.Styled(nugget, Palette::Chicken.Mix(Palette::Crust, 0.1f), 1.1f, false);
+            c.Fill(Intersect(Grow(nugget, -0.8f), Box(0, 6.0f, 9, 6)), Palette::Crust);
         }); };
         t["IMAGE_FOOD_ChickenWing"] = [] { return Food(40, 28, [](Canvas& c) {
             c.Styled(Union(Ellipse(22, 14, 14, 9), Capsule(8, 18, 4, 24, 3)), Palette::Toast, 2.0f);

@@ -82,6 +82,10 @@ SundaeScoop ScoopOf(const Size2& cup);
 // Hot fudge over a sundae's scoop, in the cup's picture: a cap over the crown with drips running
 // down the scoop to the rim; level (0..1] is the share poured so far.
 ShapeRef FudgeOnScoop(const Size2& cup, float level);
+// The share of what shows of the scoop that the fudge's cap covers, from its crown down: the rest
+// of the scoop shows its flavour under the fudge, which once covered so much that a chocolate and
+// a vanilla sundae with fudge looked alike.
+constexpr float FudgeCapShare = 0.34f;
 // The fudge and the sprinkles lie on the scoop as pictures as wide as the sundae's, from this many
 // rows above its top (the crown reaches to the top row) down to the rim.
 constexpr int32_t SundaeToppingRise = 4;

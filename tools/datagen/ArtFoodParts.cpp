@@ -378,7 +378,7 @@ struct FudgeDrip {
     float radius;
     float reach;
 };
-constexpr FudgeDrip FudgeDrips[] = {{-0.5f, 0.175f, 1.0f}, {0.1f, 0.15f, 0.3f}, {0.6f, 0.165f, 0.7f}};
+constexpr FudgeDrip FudgeDrips[] = {{-0.5f, 0.15f, 0.55f}, {0.1f, 0.13f, 0.25f}, {0.6f, 0.14f, 0.42f}};
 
 void Sundae(Canvas& canvas, const Size2& cup, const Paint& flavour, bool berries)
 {
@@ -598,8 +598,10 @@ const RecipeTable& FoodPartTable()
                     ShakeTop(c, cup, ShakeColour(colour));
                 }); };
                 const bool berries = std::string(flavour) == "Strawberry";
-                t["IMAGE_FOOD_" + s + flavour + "Sundae"] = [sundae, colour, berries] { return Single(sundae.w, sundae.h, "food", [sundae, colour, berries](Canvas& c) {
-                    Sundae(c, sundae, colour, berries);
+                // A sundae's chocolate is milk chocolate, a step lighter than the dark fudge over it.
+                const Paint scoop = std::string(flavour) == "Chocolate" ? colour.Lighter(0.18f) : colour;
+                t["IMAGE_FOOD_" + s + flavour + "Sundae"] = [sundae, scoop, berries] { return Single(sundae.w, sundae.h, "food", [sundae, scoop, berries](Canvas& c) {
+                    Sundae(c, sundae, scoop, berries);
                 }); };
             }
             t["IMAGE_FOOD_" + s + "SideCont"] = [box] { return Single(box.w, box.h, "food", [box](Canvas& c) { SideBox(c, box, ""); }); };
@@ -617,16 +619,32 @@ const RecipeTable& FoodPartTable()
             t["IMAGE_FOOD_" + k + "MilkBowl"] = [k] { return Single(CerealBowl.w, CerealBowl.h, "food", [k](Canvas& c) { CerealBowlWith(c, k, true); }); };
         }
         t["IMAGE_FOOD_ChickenSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
-            // Noodles, carrot coins and parsley in an amber broth.
-            SoupBowl(c, Palette::Cheese.Mix(Palette::Carrot, 0.4f), "CHICKEN", [](Canvas& cc, float x, float y, Random& r) {
-                const float pick = r.Unit();
-                if (pick < 0.35f)
-                    cc.Styled(Circle(x, y, 2.2f), Palette::Carrot.Darker(0.05f), 0.8f, false);
-                else if (pick < 0.5f)
-                    cc.Fill(Circle(x, y, 1.2f), Palette::Pepper);
-                else
-                    cc.Fill(Capsule(x - 4, y, x + 4, y + r.Range(-1, 1), 1.1f), Palette::Vanilla.Lighter(0.05f));
-            });
+            // Long pale noodles and chunks of white meat in a clear golden-brown broth: a yellow
+            // broth dotted with orange read as corn soup.
+            FilledBowl(c, CerealBowl, Palette::Toast.Lighter(0.06f));
+            const ShapeRef broth = Grow(BowlOpening(CerealBowl), -3.0f);
+            struct Noodle {
+                float x;
+                float y;
+                float length;
+                float phase;
+            };
+            constexpr Noodle Noodles[] = {{9, 10, 20, 0.0f}, {30, 7.5f, 22, 1.3f}, {14, 16, 18, 2.1f}, {36, 15, 20, 0.6f}, {22, 12, 12, 2.8f}};
+            for (const Noodle& noodle : Noodles) {
+                std::vector<Vec> strand;
+                for (int k = 0; k <= 10; ++k) {
+                    const float along = static_cast<float>(k) / 10.0f;
+                    strand.push_back({noodle.x + along * noodle.length, noodle.y + 1.2f * std::sin(noodle.phase + along * 2.6f * Pi)});
+                }
+                c.Fill(Intersect(broth, Polyline(strand, 1.7f)), Palette::Toast.Darker(0.25f));
+                c.Fill(Intersect(broth, Polyline(strand, 1.1f)), Palette::Vanilla.Lighter(0.06f));
+            }
+            for (const Vec& chunk : {Vec {19, 8}, Vec {44, 10}, Vec {28, 17}, Vec {50, 15}})
+                c.Styled(RoundRect(chunk.x - 3, chunk.y - 2.2f, 6, 4.4f, 1.4f), Palette::Chicken.Lighter(0.15f), 1.0f, false);
+            for (const Vec& coin : {Vec {12, 13}, Vec {41, 6.5f}})
+                c.Styled(Circle(coin.x, coin.y, 1.7f), Palette::Carrot, 0.7f, false);
+            for (const Vec& fleck : {Vec {25, 6}, Vec {35, 12}, Vec {47, 18}, Vec {8, 15}})
+                c.Fill(Circle(fleck.x, fleck.y, 1.0f), Palette::Pepper);
         }); };
         t["IMAGE_FOOD_PotatoSoup"] = [] { return Single(CerealBowl.w, CerealBowl.h, "food", [](Canvas& c) {
             // A thick pale cream with potato cubes, bacon bits and chives.
@@ -850,8 +868,8 @@ ShapeRef FudgeOnScoop(const Size2& cup, float level)
 {
     const SundaeScoop scoop = ScoopOf(cup);
     const float shown = scoop.rimTop - scoop.Top();
-    // The cap spreads over the top half of what shows of the scoop, then the drips run down.
-    const float capBottom = scoop.Top() + shown * 0.5f * std::min(1.0f, level / 0.6f);
+    // The cap spreads over the crown of what shows of the scoop, then the drips run down.
+    const float capBottom = scoop.Top() + shown * FudgeCapShare * std::min(1.0f, level / 0.6f);
     const float run = std::max(0.0f, (level - 0.4f) / 0.6f);
     std::vector<ShapeRef> parts = {Box(0, scoop.Top() - 4, W(cup), capBottom - scoop.Top() + 4)};
     for (const FudgeDrip& drip : FudgeDrips) {

@@ -168,9 +168,18 @@ void NewTag(Canvas& canvas, float w, float h)
 
 void Badge(Canvas& canvas, float size, const Paint& fill, const std::string& word)
 {
-    canvas.Styled(Star(size / 2, size / 2, size * 0.47f, size * 0.38f, 12), fill, 2.5f, false);
-    canvas.Styled(Circle(size / 2, size / 2, size * 0.3f), fill.Lighter(0.1f), 1.5f, false);
-    BakedWord(canvas, word, size / 2, size / 2, size * 0.56f, size * 0.2f, 1.5f);
+    const float c = size / 2;
+    canvas.Styled(Star(c, c, size * 0.47f, size * 0.38f, 12), fill, 2.5f, false);
+    canvas.Styled(Circle(c, c, size * 0.3f), fill.Lighter(0.1f), 1.5f, false);
+    // The word lies on a banner across the whole badge: inside the rosette's middle it would be
+    // a few pixels high and unreadable at the badge's size.
+    const float top = c - size * 0.14f;
+    const float bottom = c + size * 0.14f;
+    const float notch = size * 0.035f;
+    const Paint banner = fill.Mix(Palette::TrimRed, 0.5f).Darker(0.25f);
+    canvas.Styled(Polygon({{1.5f, top}, {size - 1.5f, top}, {size - 1.5f - notch, c}, {size - 1.5f, bottom}, {1.5f, bottom}, {1.5f + notch, c}}),
+                  banner, 1.5f, false);
+    BakedWord(canvas, word, c, c, size - 5, size * 0.3f, 1.0f);
 }
 
 void SmallFace(Canvas& canvas, float size, const Paint& skin)

@@ -237,27 +237,60 @@ void Cage(Canvas& c, bool front, const FryerCage& cage)
     c.Styled(Capsule(end - 4, 52, end - 4, 45, 2.2f), Palette::CounterRed, 1.0f, false);
 }
 
-// An ice-cream tap: a head below the HUD with its sign (beside the knob, which is a picture of
-// its own), the spout over the cup, the back panel behind it.
-constexpr float CreamSpoutAboveCup = 28.0f;
+// The chilled mix tank the taps draw from, drawn at (674, 0): a steel drum hung from the ceiling
+// on two straps, in the gap between the HUD's right plate (down to y 34) and the taps' heads
+// below it. The straps run up out of sight behind the plate, so that the tank hangs there
+// whichever taps stand below it, none of them or all three; each tap brings the pipe that joins
+// it to the drum.
+constexpr float TankX = 674;
+constexpr float DrumLeft = 8;
+constexpr float DrumTop = 40;
+constexpr float DrumWidth = 108;
+constexpr float DrumHeight = 20;
+constexpr float DrumOutline = 3;
 
-void SoftServe(Canvas& c, float left, float right, float top, const Spot& cup, const Paint& accent, Sign sign, const Spot& signAt)
+// An ice-cream tap: a head below the HUD with its sign (beside the knob, which is a picture of
+// its own), the spout over the cup, the back panel behind it. The three heads are one shape,
+// each as tall over its spout, as wide as the taps beside it leave room for.
+constexpr float CreamSpoutAboveCup = 28.0f;
+constexpr float CreamHeadHeight = 44.0f;
+
+// Where a tap's feed pipe leaves its head's top, in the tap's picture at (atX, atY) of the board;
+// a pipe with an elbow runs up beside the drum and into its end.
+struct FeedPipe {
+    float x;
+    bool elbow;
+};
+
+void SoftServe(Canvas& c, float left, float right, const Spot& cup, const Paint& accent, Sign sign, const Spot& signAt, float atX,
+               float atY, const FeedPipe& pipe)
 {
     const float w = right - left;
     const float spoutTip = cup.y - CreamSpoutAboveCup;
+    const float top = spoutTip - 6 - CreamHeadHeight;
+    // The pipe's outline ends where the drum's begins, so that the two meet and neither covers
+    // the other.
+    constexpr float PipeRadius = 3.5f;
+    constexpr float PipeOutline = 1.5f;
+    constexpr float Touch = PipeOutline + 0.3f;
+    const float drumBottom = DrumTop + DrumHeight + DrumOutline + Touch - atY;
+    const float drumMiddle = DrumTop + DrumHeight / 2 - atY;
+    if (pipe.elbow) {
+        const float end = TankX + DrumLeft - DrumOutline - Touch - atX;
+        c.Styled(Union(Capsule(pipe.x, top + 4, pipe.x, drumMiddle, PipeRadius), Box(pipe.x, drumMiddle - PipeRadius, end - pipe.x, 2 * PipeRadius)),
+                 Palette::SteelMid, PipeOutline, false);
+    } else {
+        c.Styled(Box(pipe.x - PipeRadius, drumBottom, 2 * PipeRadius, top + 4 - drumBottom), Palette::SteelMid, PipeOutline, false);
+    }
     c.Styled(RoundRect(left + 3, spoutTip - 8, w - 6, cup.y + 20 - spoutTip, 6), Palette::SteelDark, 2.5f, false);
     c.Fill(RoundRect(left + 7, spoutTip, w - 14, cup.y + 8 - spoutTip, 4), Palette::FloorDark);
     c.Styled(RoundRect(left, top, w, spoutTip - 6 - top, 8), Palette::SteelLight, 3.0f);
     c.Styled(RoundRect(left + 4, top + 4, w - 8, spoutTip - 14 - top, 6), accent, 2.0f);
-    DrawSign(c, sign, signAt.x, signAt.y, std::min(24.0f, spoutTip - 20 - top));
+    DrawSign(c, sign, signAt.x, signAt.y, 20.0f);
     c.Styled(Polygon({ { cup.x - 7, spoutTip - 10 }, { cup.x + 7, spoutTip - 10 }, { cup.x + 4, spoutTip }, { cup.x - 4, spoutTip } }),
              Palette::SteelMid, 2.0f, false);
 }
 
-// The chilled mix tank the taps draw from: a steel drum hung from the ceiling on two straps, in
-// the gap between the HUD's right plate (down to y 34) and the taps' heads below it (from y 79).
-// The straps run up out of sight behind the plate, so that the tank hangs there whichever taps
-// stand below it, none of them or all three.
 void IceCreamTank(Canvas& c)
 {
     constexpr float PlateBottom = 35;
@@ -266,15 +299,15 @@ void IceCreamTank(Canvas& c)
         c.Styled(Box(x - 2.5f, PlateBottom - 10, 5, 24), Palette::SteelMid, 2.0f, false);
     // Cut where the plate hides them, with no end of their own.
     c.Erase(Box(0, 0, 124, PlateBottom));
-    const ShapeRef drum = RoundRect(8, 47, 108, 27, 13);
-    c.Styled(drum, Palette::SteelLight, 3.0f);
+    const ShapeRef drum = RoundRect(DrumLeft, DrumTop, DrumWidth, DrumHeight, DrumHeight / 2);
+    c.Styled(drum, Palette::SteelLight, DrumOutline);
     for (const float x : straps)
-        c.Styled(Intersect(drum, Box(x - 4, 40, 8, 40)), Palette::SteelMid, 1.5f, false);
+        c.Styled(Intersect(drum, Box(x - 4, DrumTop - 7, 8, 40)), Palette::SteelMid, 1.5f, false);
     // A frosted window on the cream mix inside.
-    const ShapeRef window = RoundRect(40, 53, 44, 14, 6);
+    const ShapeRef window = RoundRect(40, DrumTop + 4, 44, 12, 5);
     c.Styled(window, Palette::Sky.Lighter(0.08f), 2.0f, false);
-    c.Fill(Intersect(Grow(window, -1.0f), Box(0, 61, 124, 10)), Palette::Vanilla.Darker(0.04f));
-    c.Fill(Capsule(46, 57, 56, 57, 1.2f), Palette::White.WithAlpha(0.8f));
+    c.Fill(Intersect(Grow(window, -1.0f), Box(0, DrumTop + 10, 124, 10)), Palette::Vanilla.Darker(0.04f));
+    c.Fill(Capsule(46, DrumTop + 7, 56, DrumTop + 7, 1.2f), Palette::White.WithAlpha(0.8f));
 }
 
 // A condiment dispenser on its stand: the bottle-shaped body with its sign, the spout that
@@ -321,11 +354,55 @@ void Bolt(Canvas& c, int32_t cel)
              cel == 0 ? Palette::Gold : Palette::Gold.Lighter(0.2f), 1.5f, false);
 }
 
+// A polygon whose corners are rounded off by arcs of the radii given, one a corner (each cut to
+// fit half of the shorter edge beside it).
+ShapeRef RoundedPolygon(const std::vector<Vec>& corners, const std::vector<float>& radii)
+{
+    constexpr int ArcSteps = 6;
+    std::vector<Vec> outline;
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec p = corners[i];
+        const Vec a = corners[(i + n - 1) % n];
+        const Vec b = corners[(i + 1) % n];
+        const float la = std::hypot(a.x - p.x, a.y - p.y);
+        const float lb = std::hypot(b.x - p.x, b.y - p.y);
+        const Vec u { (a.x - p.x) / la, (a.y - p.y) / la };
+        const Vec v { (b.x - p.x) / lb, (b.y - p.y) / lb };
+        const float angle = std::acos(std::clamp(u.x * v.x + u.y * v.y, -1.0f, 1.0f));
+        const float reach = std::min({ radii[i] / std::tan(angle / 2), la / 2, lb / 2 });
+        const float radius = reach * std::tan(angle / 2);
+        const Vec from { p.x + u.x * reach, p.y + u.y * reach };
+        const Vec to { p.x + v.x * reach, p.y + v.y * reach };
+        const float bisector = std::hypot(u.x + v.x, u.y + v.y);
+        if (radius < 0.5f || bisector < 1e-4f) {
+            outline.push_back(p);
+            continue;
+        }
+        const float toCentre = radius / std::sin(angle / 2);
+        const Vec centre { p.x + (u.x + v.x) / bisector * toCentre, p.y + (u.y + v.y) / bisector * toCentre };
+        float start = std::atan2(from.y - centre.y, from.x - centre.x);
+        float end = std::atan2(to.y - centre.y, to.x - centre.x);
+        // The short way round.
+        if (end - start > Pi)
+            end -= 2 * Pi;
+        else if (start - end > Pi)
+            end += 2 * Pi;
+        for (int k = 0; k <= ArcSteps; ++k) {
+            const float t = start + (end - start) * static_cast<float>(k) / ArcSteps;
+            outline.push_back({ centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius });
+        }
+    }
+    return Polygon(outline);
+}
+
 // The toaster, seen a little from the side: its top slopes down to the right, the left slot
-// behind the right one, each where the board puts the bread (44, 7) and (86, 16).
+// behind the right one, each where the board puts the bread (44, 7) and (86, 16). Its shoulders
+// are round, as a toaster's are; a box with square corners read as a grey crate.
 ShapeRef ToasterBody()
 {
-    return Polygon({ { 10, 8 }, { 104, 18 }, { 110, 26 }, { 110, 84 }, { 102, 90 }, { 8, 90 }, { 2, 84 }, { 2, 16 } });
+    return RoundedPolygon({ { 10, 8 }, { 104, 18 }, { 110, 26 }, { 110, 81 }, { 102, 85 }, { 8, 85 }, { 2, 81 }, { 2, 16 } },
+                          { 9, 4, 4, 4, 4, 4, 4, 9 });
 }
 
 // The slots' openings in the top, back edge then front edge; what the toaster holds rises out of
@@ -335,16 +412,27 @@ const Vec ToasterSlots[2][4] = { { { 26, 10 }, { 62, 14 }, { 62, 19 }, { 26, 15 
 
 void Toaster(Canvas& c)
 {
-    c.Styled(ToasterBody(), Palette::SteelLight, 3.0f);
+    // Two round feet under it.
+    for (const float x : { 12.0f, 88.0f })
+        c.Styled(RoundRect(x, 81, 14, 9, 3), Palette::SteelDark, 1.5f, false);
+    const ShapeRef body = ToasterBody();
+    c.Styled(body, Palette::SteelLight, 3.0f);
+    // Chrome shines: tall streaks down the front, where a box would be flat.
+    c.Fill(Intersect(Grow(body, -4.0f), RoundRect(16, 0, 7, 100, 3)), Palette::Chrome);
+    c.Fill(Intersect(Grow(body, -4.0f), RoundRect(27, 0, 2.5f, 100, 1.2f)), Palette::Chrome);
+    c.Fill(Intersect(Grow(body, -4.0f), RoundRect(92, 0, 4, 100, 2)), Palette::SteelMid.Lighter(0.08f));
     for (const auto& slot : ToasterSlots) {
         // A chrome lip round each dark slot, so that the two read as openings in one top.
         c.Fill(Grow(Polygon({ slot[0], slot[1], slot[2], slot[3] }), 1.5f), Palette::Chrome);
         c.Fill(Polygon({ slot[0], slot[1], slot[2], slot[3] }), Palette::Ink);
     }
-    c.Fill(Box(4, 60, 104, 7), Palette::CounterRed);
+    c.Fill(Intersect(body, Box(0, 60, 120, 7)), Palette::CounterRed);
     // The levers' grooves.
     c.Fill(RoundRect(8, 36, 4, 44, 2), Palette::SteelDark);
-    c.Fill(RoundRect(50, 46, 4, 40, 2), Palette::SteelDark);
+    c.Fill(RoundRect(50, 46, 4, 35, 2), Palette::SteelDark);
+    // The browning dial, with its pointer.
+    c.Styled(Circle(80, 73, 6), Palette::Chrome, 1.5f, false);
+    c.Fill(Capsule(80, 73, 83, 68.5f, 1.0f), Palette::Ink);
 }
 
 // What the board draws over a slot's food, with its corner at (dx, dy) of the toaster: the
@@ -575,8 +663,10 @@ void TrayStand(Canvas& c)
 // it names neither: a plain shelf.
 void DessertCanopy(Canvas& c)
 {
-    c.Styled(RoundRect(4, 4, 172, 46, 12), Palette::SteelLight, 3.0f);
-    c.Fill(RoundRect(12, 34, 156, 8, 3), Palette::CounterRed);
+    // The screen's right frame starts at x 788 (162 here): the shelf ends short of it, where it
+    // once ran on under the frame and off the screen.
+    c.Styled(RoundRect(4, 4, 152, 46, 12), Palette::SteelLight, 3.0f);
+    c.Fill(RoundRect(12, 34, 136, 8, 3), Palette::CounterRed);
 }
 
 // The fudge tap below the canopy, drawn at (666, 220) before the canopy is: it shows below y
@@ -672,14 +762,18 @@ const RecipeTable& KitchenTable()
         // (765, 150); the tank fills the gap above the two on the right.
         // Each tap's knob is on its head: (650, 73), (690, 92) and (752, 92); each sign stands
         // clear of its knob.
+        // The vanilla tap stands left of the drum, so its pipe bends into the drum's end.
         t["IMAGE_VANILLA_MACHINE"] = [] { return Single(74, 150, "kitchen", [](Canvas& c) {
-            SoftServe(c, 2, 35, 30, Local(643, 142, 638, 32), Palette::Vanilla.Darker(0.2f), Sign::Vanilla, Local(661, 94, 638, 32));
+            SoftServe(c, 3, 37, Local(643, 142, 638, 32), Palette::Vanilla.Darker(0.2f), Sign::Vanilla, Local(662, 96, 638, 32), 638, 32,
+                      { 670 - 638, true });
         }); };
         t["IMAGE_CHOCOLATE_MACHINE"] = [] { return Single(74, 150, "kitchen", [](Canvas& c) {
-            SoftServe(c, 4, 47, 47, Local(698, 150, 677, 35), Palette::Chocolate, Sign::Chocolate, Local(709, 100, 677, 35));
+            SoftServe(c, 6, 48, Local(698, 150, 677, 35), Palette::Chocolate, Sign::Chocolate, Local(711, 100, 677, 35), 677, 35,
+                      { 712 - 677, false });
         }); };
         t["IMAGE_STRAWBERRY_MACHINE"] = [] { return Single(74, 150, "kitchen", [](Canvas& c) {
-            SoftServe(c, 2, 67, 46, Local(765, 150, 729, 36), Palette::Strawberry.Darker(0.1f), Sign::Strawberry, Local(773, 100, 729, 36));
+            SoftServe(c, 11, 57, Local(765, 150, 729, 36), Palette::Strawberry.Darker(0.1f), Sign::Strawberry, Local(772, 100, 729, 36), 729, 36,
+                      { 774 - 729, false });
         }); };
         t["IMAGE_ICECREAM_TANK"] = [] { return Single(124, 88, "kitchen", IceCreamTank); };
         // The condiments stand in a row below the belt on the left, each dispenser above the dish
@@ -809,7 +903,7 @@ const RecipeTable& KitchenTable()
             { "IMAGE_CURLYFRY_MACHINE_SHADOW", 212, 0, 316, 375, 126 },
             { "IMAGE_ORANGE_MACHINE_SHADOW", 484, 120, 448, 502, 131 },
             { "IMAGE_COLA_MACHINE_SHADOW", 443, 134, 504, 556, 134 },
-            { "IMAGE_ICECREAM_TANK_SHADOW", 758, 52, 678, 797, 78 },
+            { "IMAGE_ICECREAM_TANK_SHADOW", 758, 52, 678, 797, 70 },
         };
         for (const CastSpec& spec : cast) {
             constexpr float Depth = 6;

@@ -93,15 +93,21 @@ struct TrophyFrame {
     float top;
 };
 
+constexpr int32_t TrophyHeight = 115;
 constexpr TrophyFrame TrophyFrames[7] = {{65, 0}, {55, 5}, {58, 18}, {38, 3}, {50, 18}, {69, 7}, {46, 6}};
 
 void TrophyShape(Canvas& c, int32_t shape, const Paint& fill, bool cutout)
 {
-    // Standing on the bottom row, centred on the shape's axis, the body from its top down.
+    // Standing on the bottom row, centred on the shape's axis, the body from its top down. The
+    // base's outline grows 3 pixels past its shape, so the base ends 3 rows above the picture's
+    // last: the outline is that last row, not cut off below it.
     const TrophyFrame frame = TrophyFrames[shape];
     const float a = frame.axis;
     const float t = frame.top;
-    std::vector<ShapeRef> parts {RoundRect(a - 30, 100, 60, 15, 4), Box(a - 7, 75, 14, 28)};
+    constexpr float Outline = 3.0f;
+    constexpr float BaseHeight = 15.0f;
+    const float baseTop = static_cast<float>(TrophyHeight) - Outline - BaseHeight;
+    std::vector<ShapeRef> parts {RoundRect(a - 30, baseTop, 60, BaseHeight, 4), Box(a - 7, 75, 14, baseTop - 72)};
     switch (shape) {
     case 0:
         parts.push_back(Polygon({{a - 40, t + 8}, {a + 40, t + 8}, {a + 26, 60}, {a, 78}, {a - 26, 60}}));
@@ -129,11 +135,12 @@ void TrophyShape(Canvas& c, int32_t shape, const Paint& fill, bool cutout)
     }
     const ShapeRef trophy = Union(parts);
     // The fame screen stands a silhouette 10 pixels higher than a trophy, above its description
-    // and inside its frame, so the silhouette is smaller, on the same bottom row.
+    // and inside its frame, so the silhouette is smaller, on the same bottom row and axis. It has
+    // no outline, so its base reaches down to that row.
     if (cutout)
-        c.Fill(Scale(trophy, 0.8f, 0.8f, 55, 115), Palette::FloorDark.WithAlpha(0.5f));
+        c.Fill(Scale(Offset(trophy, 0, Outline), 0.8f, 0.8f, a, static_cast<float>(TrophyHeight)), Palette::FloorDark.WithAlpha(0.5f));
     else
-        c.Styled(trophy, fill, 3.0f);
+        c.Styled(trophy, fill, Outline);
 }
 
 void Flair(Canvas& c, const std::string& kind, float w, float h)
@@ -386,8 +393,8 @@ const RecipeTable& SceneTable()
             t["IMAGE_FAME_TAB_FRONT" + std::to_string(i)] = [i] { return Single(160, 48, "fame", [i](Canvas& c) { Tab(c, i); }); };
         for (int32_t shape = 0; shape < 7; ++shape) {
             const int32_t shapeWidth = static_cast<int32_t>(2 * TrophyFrames[shape].axis);
-            t["IMAGE_FAME_TROPHY" + std::to_string(shape + 1) + "_CUTOUT"] = [shape, shapeWidth] { return Single(shapeWidth, 115, "fame", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, true); }); };
-            t["IMAGE_TROPHY_TROPHY" + std::to_string(shape + 1)] = [shape, shapeWidth] { return Single(shapeWidth, 115, "trophy", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, false); }); };
+            t["IMAGE_FAME_TROPHY" + std::to_string(shape + 1) + "_CUTOUT"] = [shape, shapeWidth] { return Single(shapeWidth, TrophyHeight, "fame", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, true); }); };
+            t["IMAGE_TROPHY_TROPHY" + std::to_string(shape + 1)] = [shape, shapeWidth] { return Single(shapeWidth, TrophyHeight, "trophy", [shape](Canvas& c) { TrophyShape(c, shape, Palette::Gold, false); }); };
         }
         t["IMAGE_FAME_TROPHY_BORDER_SELECT"] = [] { return Single(168, 170, "fame", [](Canvas& c) {
             c.Fill(Subtract(RoundRect(0, 0, 168, 170, 16), RoundRect(6, 6, 156, 158, 12)), Palette::Gold);

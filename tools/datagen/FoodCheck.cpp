@@ -174,6 +174,63 @@ double DifferingShare(const Look& a, const Look& b)
     return food == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(food);
 }
 
+// The glance look of a picture at every point of a frame: the mean lightness, colour and alpha of
+// the glance-sized box round the point, the picture standing at (dx, dy) of the frame on the ground.
+struct GlanceField {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<double> values[Look::Channels];
+
+    double At(int channel, int32_t x, int32_t y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return Ground[channel];
+        return values[channel][static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
+GlanceField GlanceFieldOf(const Look& look, int32_t dx, int32_t dy, int32_t width, int32_t height)
+{
+    GlanceField field;
+    field.width = width;
+    field.height = height;
+    constexpr int32_t Half = GlanceCell / 2;
+    constexpr double Box = static_cast<double>(GlanceCell * GlanceCell);
+    for (int c = 0; c < Look::Channels; ++c)
+        field.values[c].resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t x0 = x - Half - dx;
+            const int32_t y0 = y - Half - dy;
+            const int32_t cx0 = std::clamp(x0, 0, look.width);
+            const int32_t cx1 = std::clamp(x0 + GlanceCell, 0, look.width);
+            const int32_t cy0 = std::clamp(y0, 0, look.height);
+            const int32_t cy1 = std::clamp(y0 + GlanceCell, 0, look.height);
+            const double inside = static_cast<double>(std::max(0, cx1 - cx0) * std::max(0, cy1 - cy0));
+            for (int c = 0; c < Look::Channels; ++c) {
+                field.values[c][static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    (look.Sum(c, x0, y0, x0 + GlanceCell, y0 + GlanceCell) + Ground[c] * (Box - inside)) / Box;
+            }
+        }
+    }
+    return field;
+}
+
+bool ShowsFood(const GlanceField& field, int32_t x, int32_t y)
+{
+    return field.At(3, x, y) >= 0.25;
+}
+
+bool ClearlyApart(const GlanceField& a, int32_t ax, int32_t ay, const GlanceField& b, int32_t bx, int32_t by)
+{
+    double squared = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const double difference = a.At(c, ax, ay) - b.At(c, bx, by);
+        squared += difference * difference;
+    }
+    return std::sqrt(squared) > ClearDifference;
+}
+
 std::string Percent(float share)
 {
     char text[16];
@@ -256,6 +313,52 @@ float LookDistance(const FoodPicture& a, const FoodPicture& b)
 float DifferingShare(const FoodPicture& a, const FoodPicture& b)
 {
     return static_cast<float>(DifferingShare(LookOf(a), LookOf(b)));
+}
+
+float StackedDifference(const FoodPicture& a, const FoodPicture& b)
+{
+    const int32_t w = std::max(a.width, b.width);
+    const int32_t h = std::max(a.height, b.height);
+    const GlanceField first = GlanceFieldOf(LookOf(a), (w - a.width) / 2, (h - a.height) / 2, w, h);
+    const GlanceField second = GlanceFieldOf(LookOf(b), (w - b.width) / 2, (h - b.height) / 2, w, h);
+    std::vector<int32_t> firstFood(static_cast<size_t>(h), 0);
+    std::vector<int32_t> secondFood(static_cast<size_t>(h), 0);
+    int32_t food = 0;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const bool inFirst = ShowsFood(first, x, y);
+            const bool inSecond = ShowsFood(second, x, y);
+            firstFood[static_cast<size_t>(y)] += inFirst ? 1 : 0;
+            secondFood[static_cast<size_t>(y)] += inSecond ? 1 : 0;
+            food += inFirst || inSecond ? 1 : 0;
+        }
+    }
+    if (food == 0)
+        return 0.0f;
+    // The least cost of pairing the first i rows of one with the first j of the other, a row of
+    // costs at a time (edit distance over rows).
+    const auto rowCost = [&](int32_t i, int32_t j) {
+        int32_t cost = 0;
+        for (int32_t x = 0; x < w; ++x) {
+            if ((ShowsFood(first, x, i) || ShowsFood(second, x, j)) && ClearlyApart(first, x, i, second, x, j))
+                ++cost;
+        }
+        return cost;
+    };
+    const size_t n = static_cast<size_t>(h) + 1;
+    std::vector<int64_t> previous(n, 0);
+    std::vector<int64_t> current(n, 0);
+    for (size_t j = 1; j < n; ++j)
+        previous[j] = previous[j - 1] + secondFood[j - 1];
+    for (size_t i = 1; i < n; ++i) {
+        current[0] = previous[0] + firstFood[i - 1];
+        for (size_t j = 1; j < n; ++j) {
+            const int64_t paired = previous[j - 1] + rowCost(static_cast<int32_t>(i - 1), static_cast<int32_t>(j - 1));
+            current[j] = std::min({ paired, previous[j] + firstFood[i - 1], current[j - 1] + secondFood[j - 1] });
+        }
+        std::swap(previous, current);
+    }
+    return static_cast<float>(static_cast<double>(previous[n - 1]) / static_cast<double>(food));
 }
 
 std::vector<std::string> CheckFoodPictures(const std::vector<FoodPicture>& pictures)

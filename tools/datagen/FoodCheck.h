@@ -35,6 +35,15 @@ float LookDistance(const FoodPicture& a, const FoodPicture& b);
 // glance. 0 when neither shows food.
 float DifferingShare(const FoodPicture& a, const FoodPicture& b);
 
+// How much of what two dishes show tells them apart when one may hold layers the other lacks: a
+// dish that gains a layer moves all that lies over it, which tells nothing of the layer itself.
+// Both pictures are centred on one neutral ground and seen as at a glance (each point as the mean
+// of the glance-sized box round it); their rows are paired top to bottom in order, a row of either
+// left unpaired where the other has none like it, so that the pairing costs least: a paired row
+// costs its points that differ clearly, an unpaired one its points of food. The share (0..1) is
+// that least cost over the points with food in either picture; 0 when neither shows food.
+float StackedDifference(const FoodPicture& a, const FoodPicture& b);
+
 // What the food pictures keep to. A hole of a pixel or two is the seam where two pieces nearly
 // touch, which no click can aim at. Copies of one picture measure below 0.035 and the closest
 // pictures of different items 0.06 and more, so the least distance lies between.

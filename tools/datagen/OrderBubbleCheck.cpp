@@ -339,6 +339,22 @@ private:
     std::map<std::string, std::vector<std::string>> seatedNames;
 };
 
+// Two dishes of one kind made of the same parts, one holding more copies of some: the dish check
+// holds each copy of a part in sight beside the others (CheckDishes, one more of each part), which
+// is what tells such two apart, however small a share of the dish one copy is.
+bool DifferOnlyInCopies(Item& a, Item& b)
+{
+    if (!a.IsComplex() || !b.IsComplex() || a.type != b.type)
+        return false;
+    const auto kinds = [](Item& item) {
+        std::set<int32_t> types;
+        for (const RefPtr<Item>& child : static_cast<ComplexItem&>(item).children)
+            types.insert(child->type);
+        return types;
+    };
+    return kinds(a) == kinds(b);
+}
+
 // The pairs of items one level orders that look alike in their bubbles, each pair once.
 class LikenessFindings {
 public:
@@ -354,7 +370,7 @@ public:
             for (size_t j = i + 1; j < kinds.size(); ++j) {
                 const BubbleLook& a = Look(*kinds[i]);
                 const BubbleLook& b = Look(*kinds[j]);
-                if (!compared.insert(std::minmax(a.name, b.name)).second)
+                if (!compared.insert(std::minmax(a.name, b.name)).second || DifferOnlyInCopies(*kinds[i], *kinds[j]))
                     continue;
                 const float difference = BubbleDifference(a, b);
                 if (difference >= LeastBubbleDifference)
@@ -556,7 +572,7 @@ float BubbleDifference(const BubbleLook& a, const BubbleLook& b)
         }
         return picture;
     };
-    return DifferingShare(cut(a), cut(b));
+    return StackedDifference(cut(a), cut(b));
 }
 
 bool ReadLevelOrders(const std::string& dataFolder, int32_t draws, std::vector<LevelOrders>& levels, std::string& error)

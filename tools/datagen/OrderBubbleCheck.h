@@ -85,14 +85,16 @@ struct BubbleLook {
 };
 BubbleLook LookInBubble(Board& board, Item& item);
 
-// The share (0..1) of the glance-sized cells with food in either look whose lightness or colour
-// differs clearly between the two.
+// The share (0..1) of what either look shows that tells the two apart, their rows paired in order
+// (StackedDifference): a layer one holds and the other lacks, not how much higher the layers
+// over it stand.
 float BubbleDifference(const BubbleLook& a, const BubbleLook& b);
 
-// Two items one level orders differ in at least this share of what their bubbles show: the share
-// that foods of one family keep in the food pictures (LeastFamilyDifference), for the dishes of a
-// level are a family of their own, one plate or bun with different foods on it.
-constexpr float LeastBubbleDifference = LeastFamilyDifference;
+// Two items one level orders differ in at least this share of what their bubbles show. Measured
+// with the rows paired, one topping, side or layer of its own on the same plate or bun differs in
+// a sixth or more; a slice of cheese drawn as a 3-pixel line under a burger's bun differs in about
+// a seventh and must not pass.
+constexpr float LeastBubbleDifference = 0.15f;
 
 // The faults of the levels' order bubbles: entries of one bubble that share more than
 // MostCoveredShare of one of them, that the patience meter covers so, or that draw so much off

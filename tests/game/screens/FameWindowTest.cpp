@@ -155,7 +155,7 @@ TEST_F(FameWindow, FreshAndMidCampaignPlayersVisitEveryTabOfTheHallOfFame)
 {
     const FameRun runs[] = {
         { "a new player", false, std::string("seed 7\nwait mainmenu\n") + NewPlayer + FameTour("fame-fresh"),
-          { { "fame-fresh-trophies", 0xf44d8f9985f73baeull },
+          { { "fame-fresh-trophies", 0x35c0676c6321490eull },
             { "fame-fresh-trophy-hover", 0x5313d02ce90604a4ull },
             { "fame-fresh-trophies-page2", 0xf31dd2efa8b4aa78ull },
             { "fame-fresh-story", 0x2aabbea07888561aull },

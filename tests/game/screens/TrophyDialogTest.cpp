@@ -258,10 +258,10 @@ TEST_F(TrophyDialogTest, WhatOneToFourTrophiesLookLikeInARealWindow)
     // "You won new trophies!", the bronze and silver trophies with their laurels and wings
     // standing on one line, captions apart, descriptions below, the closing line and "Great!".
     static const Row rows[] = {
-        { 50, "trophy-dialog-1.png", 2810191020339199198u },
-        { 150, "trophy-dialog-2.png", 8970274071146700279u },
-        { 300, "trophy-dialog-3.png", 15852467327992219028u },
-        { 600, "trophy-dialog-4.png", 11178921880080394220u },
+        { 50, "trophy-dialog-1.png", 8368709282585057962u },
+        { 150, "trophy-dialog-2.png", 3199808632497968379u },
+        { 300, "trophy-dialog-3.png", 16818906843492986620u },
+        { 600, "trophy-dialog-4.png", 13876855490376891656u },
     };
     std::filesystem::create_directories(test::ShotFolder("trophies"));
     for (const Row& row : rows) {

@@ -495,6 +495,67 @@ TEST(OrderBubbleCheck, FailsTwoItemsOfOneLevelThatLookAlikeInTheirBubbles)
     }
 }
 
+// A burger with cheese and one without, ordered on one level: what tells them apart is the cheese.
+// A slice drawn as a thin line tells them apart by a line at a glance, however much higher it
+// lifts the patty and the bun over it; a slice with a band of its own and edges past the patty
+// tells them apart clearly.
+TEST(OrderBubbleCheck, TellsTwoBurgersApartByTheCheeseNotByHowHighTheirStacksStand)
+{
+    struct Row {
+        const char* name;
+        int32_t cheeseWidth;
+        int32_t cheeseHeight;
+        bool fault;
+    };
+    const Row rows[] = { { "a slice as a 3-pixel line", 60, 3, true }, { "a slice with a band of its own", 78, 10, false } };
+    constexpr uint32_t Bun = 0xFFE0A044u;
+    constexpr uint32_t Patty = 0xFF6E3A1Fu;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoodWorld world;
+        // The generated burger's sizes, each part stacked by its own height.
+        world.Food(ItemType::BottomBun, 60, 16, Bun);
+        world.Food(ItemType::BeefPatty, 66, 14, Patty);
+        // On a patty the slice shows melted.
+        world.Food(ItemType::Cheese, row.cheeseWidth, row.cheeseHeight, Yellow);
+        world.Food(ItemType::CheeseMelt, row.cheeseWidth, row.cheeseHeight, Yellow);
+        world.Food(ItemType::TopBun, 60, 24, Bun);
+        const struct {
+            int32_t type;
+            int32_t height;
+            int32_t layer;
+        } stack[] = { { ItemType::BottomBun, 7, 0 }, { ItemType::BeefPatty, 8, 2 }, { ItemType::Cheese, row.cheeseHeight, 4 },
+                      { ItemType::CheeseMelt, row.cheeseHeight, 4 }, { ItemType::TopBun, 0, 200 } };
+        for (const auto& part : stack) {
+            world.items.table.Edit(part.type)->height = part.height;
+            world.items.table.Edit(part.type)->layer = part.layer;
+        }
+        LevelOrders level;
+        level.level = "level 1";
+        for (const bool cheese : { false, true }) {
+            RefPtr<Item> made;
+            GetItemCombiner().CreateItem(made, ItemType::Sandwich);
+            ASSERT_TRUE(made && made->IsComplex());
+            auto& burger = static_cast<ComplexItem&>(*made);
+            burger.BeginUpdate();
+            for (const int32_t type : { ItemType::BottomBun, ItemType::BeefPatty, ItemType::Cheese, ItemType::TopBun }) {
+                if (type != ItemType::Cheese || cheese)
+                    burger.AddItem(*RefPtr<Item>(CreateItem(type)), true);
+            }
+            burger.Refresh();
+            burger.EndUpdate(false);
+            level.orders.push_back({ -1, { made } });
+        }
+        const std::vector<std::string> faults = CheckOrderBubbles({ level });
+        if (!row.fault) {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+        EXPECT_TRUE(Mentions(faults, "whose bubbles differ in only")) << Joined(faults);
+    }
+}
+
 TEST(DishCheck, ReadsTheDishesTheLevelsOrderAndTheNamedOnes)
 {
     test::TempFolder folder { "dishcheck" };
@@ -591,6 +652,37 @@ void ExpectToppedDishesRead(const std::string& meal, const std::vector<DishRecip
     }
     const std::vector<std::string> bubbleFaults = CheckOrderBubbles({ level }, shots + meal + "-toppings-bubbles.png");
     EXPECT_TRUE(bubbleFaults.empty()) << Joined(bubbleFaults);
+}
+
+// The Clown orders a tray of six nuggets, which the tray sets 6 pixels apart, three to a row and
+// the second row beside the first: each must keep most of itself in sight, or six read as three.
+TEST(DishCheck, EachOfSixNuggetsInATrayKeepsMostOfItselfInSightWithTheGeneratedPictures)
+{
+    GeneratedItemWorld world { "nuggets" };
+    ASSERT_NO_FATAL_FAILURE(world.Load());
+    const FoodPictures pictures { { "IMAGE_FOOD_" } };
+    using namespace ItemType;
+    const RefPtr<Item> made = OrderedDish({ Snack, { SnackTray, ChickenNugget, ChickenNugget, ChickenNugget, ChickenNugget, ChickenNugget,
+                                                     ChickenNugget, SnackTrayFront } });
+    ASSERT_TRUE(made && made->IsComplex());
+    auto& tray = static_cast<ComplexItem&>(*made);
+    Rect bounds;
+    tray.GetBounds(bounds);
+    const std::vector<PartSight> sights = SeeParts(tray, bounds.width, bounds.height, [&tray, &bounds](Graphics& g) {
+        g.SetColor(Color(0x808080));
+        g.FillRect(0, 0, bounds.width, bounds.height);
+        g.Translate(-bounds.x, -bounds.y);
+        tray.Draw(g);
+        g.Translate(bounds.x, bounds.y);
+    });
+    int32_t nuggets = 0;
+    for (const PartSight& sight : sights) {
+        if (sight.type != ChickenNugget)
+            continue;
+        ++nuggets;
+        EXPECT_GE(sight.Share(), 0.6f) << "nugget " << nuggets;
+    }
+    EXPECT_EQ(nuggets, 6);
 }
 
 // The size of the roundest patch of yolk in a picture width wide: of each patch of touching yolk

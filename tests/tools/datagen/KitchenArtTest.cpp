@@ -102,6 +102,35 @@ TEST(KitchenArt, TheOvensGlowAndClosedDoorLetThePowerupIconsShowThrough)
     EXPECT_GE(faintest, 0.75);
 }
 
+// The tip meter stands at the screen's left edge, whose frame covers the first 12 columns: its full
+// level must show whole beside the frame and wide enough to read at a glance, where a thin tube
+// once lay half under the frame.
+TEST(KitchenArt, TheTipMetersLevelShowsWideClearOfTheScreensFrame)
+{
+    ImageRecipe recipe;
+    ASSERT_TRUE(FindImageRecipe("IMAGE_CHEFBOT_METER", recipe));
+    ASSERT_EQ(recipe.height % 11, 0);
+    const int32_t celHeight = recipe.height / 11;
+    const std::vector<uint32_t> strip = DrawRecipe(recipe).ToArgb();
+    // The full meter's green level, the last cel.
+    int32_t left = recipe.width;
+    int32_t right = -1;
+    for (int32_t y = 10 * celHeight; y < 11 * celHeight; ++y) {
+        for (int32_t x = 0; x < recipe.width; ++x) {
+            const uint32_t argb = strip[static_cast<size_t>(y * recipe.width + x)];
+            const int r = static_cast<int>((argb >> 16) & 0xFF);
+            const int g = static_cast<int>((argb >> 8) & 0xFF);
+            const int b = static_cast<int>(argb & 0xFF);
+            if ((argb >> 24) > 0xF0 && g > r + 60 && g > b + 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_GE(left, 14) << "clear of the frame";
+    EXPECT_GE(right - left + 1, 20) << "wide enough to read";
+}
+
 // The board draws the toaster, then over each slot's food the toaster's front below that slot,
 // the left piece at (7, 3) of the toaster and the right one at (51, 13). Over the body each piece
 // shows the body itself, or a player sees two boxes where the pieces meet; above each slot's
@@ -217,6 +246,28 @@ TEST(KitchenArt, TheIceCreamTankHangsFromBehindTheHudsRightPlateClearOfTheTaps)
         }
     }
     EXPECT_EQ(holding, pixels) << "pixels of it hang in the air";
+    // Each tap's pipe meets the tank: a pixel of the tap lies beside one of the tank's.
+    for (size_t tap = 0; tap < taps.size(); ++tap) {
+        SCOPED_TRACE(tap);
+        bool joined = false;
+        for (size_t at = 800; at + 800 < tank.size() && !joined; ++at)
+            joined = taps[tap][at] && (tank[at - 1] || tank[at + 1] || tank[at - 800] || tank[at + 800]);
+        EXPECT_TRUE(joined) << "a pipe joins the tap to the tank";
+    }
+}
+
+// The dessert stand's shelf is drawn at (626, 208) and must end before the screen's right frame
+// (from x 788), where it once ran on off the screen.
+TEST(KitchenArt, TheDessertShelfEndsBeforeTheScreensRightFrame)
+{
+    const std::vector<bool> shelf = OnTheBoard("IMAGE_SHAKEANDHOTFUDGEBASE", 626, 208);
+    int32_t right = -1;
+    for (size_t at = 0; at < shelf.size(); ++at) {
+        if (shelf[at])
+            right = std::max(right, static_cast<int32_t>(at % 800));
+    }
+    EXPECT_GT(right, 700);
+    EXPECT_LT(right, 788);
 }
 
 } // namespace

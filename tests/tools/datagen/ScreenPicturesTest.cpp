@@ -8,9 +8,11 @@
 #include "host/font/Font.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/SourceRoot.h"
+#include "tests/tools/datagen/PixelLightness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,44 @@ TEST(ScreenPictures, TheLevelBoxesReadOnEveryTheme)
     for (const char* name : { "IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND2A", "IMAGE_LS_BACKGROUND3A" }) {
         const std::vector<std::string> faults = CheckLevelBoxes(name, Drawn(name), panel);
         EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+}
+
+// The trophy shapes stand on their picture's last row, which must be their base's outline: a
+// base drawn down to that row lost its outline below the picture's edge.
+TEST(ScreenPictures, EveryTrophyStandsOnTheOutlineOfItsBase)
+{
+    for (int32_t shape = 1; shape <= 7; ++shape) {
+        const std::string name = "IMAGE_TROPHY_TROPHY" + std::to_string(shape);
+        SCOPED_TRACE(name);
+        const ArgbPicture trophy = Drawn(name);
+        const uint32_t bottom = trophy.argb[static_cast<size_t>((trophy.height - 1) * trophy.width + trophy.width / 2)];
+        EXPECT_GE(bottom >> 24, 0xC0u) << "the base reaches the last row";
+        EXPECT_LT(PixelLightness(bottom), 0.25f) << "in its dark outline";
+    }
+}
+
+// The results page shows a won badge at its size: its word must stand tall enough to read there.
+TEST(ScreenPictures, TheResultBadgesWordsStandTallEnoughToRead)
+{
+    ASSERT_TRUE(host::SetFontConfiguration(test::SourceRoot() + "/tools/data/fonts.conf", test::DejaVuFolder()));
+    for (const char* name : { "IMAGE_LS_BADGE_PERFECT", "IMAGE_LS_BADGE_EXPERT" }) {
+        SCOPED_TRACE(name);
+        const ArgbPicture badge = Drawn(name);
+        // The rows holding the word's Cream letters.
+        int32_t top = badge.height;
+        int32_t bottom = -1;
+        for (int32_t y = 0; y < badge.height; ++y) {
+            for (int32_t x = 0; x < badge.width; ++x) {
+                const uint32_t argb = badge.argb[static_cast<size_t>(y * badge.width + x)];
+                if ((argb >> 24) > 0xC0 && PixelLightness(argb) > 0.9f) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        // Seven rows of letter at the least, where the word set inside the rosette had five.
+        EXPECT_GE(bottom - top + 1, 7);
     }
 }
 
