@@ -95,6 +95,8 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
 {
     g.Translate(panelX, panelY);
     if (IMAGE_CHECKERBOX1 != nullptr)
+        // The checker box is a 60-pixel picture: split lines 37 and 64 (34 and 66 down) would lie
+        // past its edge or cut its corners, so it is split in thirds, the corners whole.
         g.DrawImageBox(Rect(0, 0, panelWidth, panelHeight), IMAGE_CHECKERBOX1);
 
     // The frame picture has an opaque middle, so it goes under the portrait rather than over it.

@@ -11,6 +11,8 @@
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/ChooserIcons.h"
+#include "game/screens/StoryScreen.h"
 #include "game/screens/TutorialDialog.h"
 
 #include "VornAppFramework/base/Formatting.h"
@@ -19,6 +21,7 @@
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/events/Events.h"
 
@@ -71,6 +74,35 @@ constexpr int32_t CaptionInset = 14;
 const Color NameRed(0x80, 0x00, 0x00);
 const Color BodyGrey(0x49, 0x47, 0x44);
 
+// The belt icon of a power-up entry (extra codes 4 to 9) and the name its card picture is drawn
+// under; null for other entries.
+Image* PowerUpIcon(int32_t code, const char*& kind)
+{
+    switch (code) {
+    case 4:
+        kind = "SPEED";
+        return IMAGE_POWERUP_SPEED;
+    case 5:
+        kind = "ALLHAPPY";
+        return IMAGE_POWERUP_ALLHAPPY;
+    case 6:
+        kind = "MONEY";
+        return IMAGE_POWERUP_MONEY;
+    case 7:
+        kind = "COOKIE";
+        return IMAGE_POWERUP_COOKIE;
+    case 8:
+        kind = "CLOSESLOT";
+        return IMAGE_POWERUP_CLOSESLOT;
+    case 9:
+        kind = "HAPPYGAS";
+        return IMAGE_POWERUP_HAPPYGAS;
+    default:
+        kind = "";
+        return nullptr;
+    }
+}
+
 int32_t SelectedLevel(const QuorvaneProfile* profile)
 {
     if (profile == nullptr)
@@ -117,6 +149,22 @@ void ItemChooseButton::MakeItem()
         return;
     item->CreateEffect();
     PlaceItem();
+}
+
+void ItemChooseButton::LoadCardIcon(MyApp& app)
+{
+    cardIcon.Release();
+    const char* kind = "";
+    Image* beltIcon = entry != nullptr ? PowerUpIcon(entry->extraCode, kind) : nullptr;
+    if (beltIcon == nullptr)
+        return;
+    SharedImageRef card = LoadSharedPicture(app, ChooserIconFolder() + ChooserIconFile(kind));
+    MemoryImage* picture = card.GetImage();
+    if (picture == nullptr || !picture->HasImageData())
+        return;
+    picture->rows = beltIcon->GetRows();
+    picture->columns = beltIcon->GetColumns();
+    cardIcon = card;
 }
 
 void ItemChooseButton::PlaceItem()
@@ -245,6 +293,8 @@ void ItemChooseButton::Draw(Graphics& g)
         isOver = true;
     Image* frame = isOver && IMAGE_CHECKERBOX1_OVER != nullptr ? IMAGE_CHECKERBOX1_OVER : IMAGE_CHECKERBOX1;
     if (frame != nullptr)
+        // The checker box is a 60-pixel picture: split lines 37 and 64 would lie past its edge, so
+        // it is split in thirds, the corners whole.
         g.DrawImageBox(Rect(-10, -10, width + 20, height + 20), frame);
     DialogButton::Draw(g);
     isOver = wasOver;
@@ -267,35 +317,17 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
     if (entry == nullptr)
         return;
     const int32_t code = entry->extraCode;
-    Image* icon = nullptr;
-    switch (code) {
-    case 1:
-    case 3:
-        icon = IMAGE_CHEFBOT_DORMANT;
-        break;
-    case 4:
-        icon = IMAGE_POWERUP_SPEED;
-        break;
-    case 5:
-        icon = IMAGE_POWERUP_ALLHAPPY;
-        break;
-    case 6:
-        icon = IMAGE_POWERUP_MONEY;
-        break;
-    case 7:
-        icon = IMAGE_POWERUP_COOKIE;
-        break;
-    case 8:
-        icon = IMAGE_POWERUP_CLOSESLOT;
-        break;
-    case 9:
-        icon = IMAGE_POWERUP_HAPPYGAS;
-        break;
-    default:
-        return;
-    }
+    const char* kind = "";
+    Image* icon = code == 1 || code == 3 ? IMAGE_CHEFBOT_DORMANT : PowerUpIcon(code, kind);
     if (icon == nullptr)
         return;
+    // A power-up's card picture stands at its own size, centred in the box, turning as the belt
+    // icon turns.
+    if (MemoryImage* card = cardIcon.GetImage(); card != nullptr && code >= 4) {
+        const Rect cel = card->GetCelRect((updateCount / 4) % std::max(card->GetAnimCelCount(), 1));
+        g.DrawImage(card, itemBox.x + (itemBox.width - cel.width) / 2, itemBox.y + (itemBox.height - cel.height) / 2, cel);
+        return;
+    }
     const int32_t cel = code >= 4 ? (updateCount / 4) % std::max(icon->GetAnimCelCount(), 1) : 0;
     const Rect celRect = icon->GetCelRect(cel);
     // Under the robot: for the tip meter upgrade the button that wakes it; for the tip meter the
@@ -317,8 +349,8 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return;
     // The picture fills the box less its rim as a dish does, smaller or larger. Scaled, it is
-    // filtered: a small icon (a power-up's 16 pixels, the belt's picture) grown in whole pixel
-    // steps would stand blocky beside the dishes' smooth pictures.
+    // filtered: a small picture (the robot, a belt icon without its card picture) grown in whole
+    // pixel steps would stand blocky beside the dishes' smooth pictures.
     const float scale = std::min(static_cast<float>(itemBox.width - 2 * UpgradeIconRim) / static_cast<float>(pictureWidth),
                                  static_cast<float>(itemBox.height - 2 * UpgradeIconRim) / static_cast<float>(pictureHeight));
     const int32_t left = itemBox.x + (itemBox.width - pictureWidth) / 2;
@@ -426,10 +458,14 @@ void ItemChooseDialog::ShowPage()
     for (size_t i = 0; i < itemButtons.size(); ++i) {
         const size_t index = static_cast<size_t>(page) * 3 + i;
         itemButtons[i]->SetEntry(index < entries.size() ? &entries[index] : nullptr);
+        itemButtons[i]->LoadCardIcon(app);
     }
     MarkCurrentPick();
 }
 
+// A level played again offers its cards with the pick of the last play already stored, and a new
+// pick replaces it: unmarked, the player cannot tell which card their menu holds now, and may
+// replace it unawares. The stored pick's card is lit and captioned ("Your current pick").
 void ItemChooseDialog::MarkCurrentPick()
 {
     int32_t current = -1;

@@ -2,6 +2,7 @@
 
 #include "game/items/menu/MenuCatalog.h"
 
+#include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/RefCount.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogListener.h"
@@ -27,6 +28,8 @@ public:
 
     // Null hides the button.
     void SetEntry(const MenuItemInfo* newEntry);
+    // A power-up entry's card picture from the data folder (cardIcon); none for other entries.
+    void LoadCardIcon(MyApp& app);
     void Update() override;
     void Draw(Graphics& g) override;
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
@@ -53,6 +56,9 @@ public:
     bool currentPick = false;
     const MenuItemInfo* entry = nullptr;
     RefPtr<Item> item;
+    // A power-up's picture at card size, its cels laid out as the belt icon's; null without one,
+    // when the belt icon is drawn grown instead.
+    SharedImageRef cardIcon;
 
 private:
     void MakeItem();
