@@ -25,8 +25,7 @@ constexpr int32_t MaxKind = CustomerKindCount - 1;
 // same 20 pixels from the panel's right edge as the frame keeps from its left.
 constexpr int32_t FrameRight = 235;
 constexpr int32_t TextGap = 12;
-constexpr int32_t TextColumnX = FrameRight + TextGap;
-constexpr int32_t TextRightMargin = 20;
+static_assert(CustomerIntroDialog::TextColumnX == FrameRight + TextGap);
 // The middle of the portrait's clip, and where the top of the figure's head goes.
 constexpr int32_t PortraitMiddleX = 126;
 constexpr int32_t PortraitHeadTop = 44;
@@ -153,7 +152,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
         g.DrawString(says, TextColumnX, saysY);
         g.SetFont(small);
         g.SetColor(BodyGrey);
-        g.DrawString(closingLine, TextColumnX + 9 + medium->StringWidth(says), saysY + 1);
+        g.DrawString(closingLine, TextColumnX + ClosingGap + medium->StringWidth(says), saysY + 1);
         bottom = saysY + 1 + small->GetDescent();
     }
     g.Translate(-panelX, -panelY);

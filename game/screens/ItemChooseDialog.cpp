@@ -34,10 +34,12 @@ namespace {
 constexpr int32_t NextPageId = 10;
 constexpr int32_t PreviousPageId = 11;
 constexpr int32_t FirstRecipeLevel = 4;
-constexpr int32_t DialogWidth = 605;
+// The cards stand 60 pixels in from each side.
+constexpr int32_t CardLeft = 60;
+constexpr int32_t DialogWidth = ItemChooseButton::CardWidth + 2 * CardLeft;
 // The cards, one above another: a card holds its picture's slot (90 high, 9 from its top) with as
 // much room below, and its frame shows 4 pixels round it, so that neighbours keep a gap of 2.
-constexpr int32_t CardHeight = 108;
+constexpr int32_t CardHeight = ItemChooseButton::CardHeight;
 constexpr int32_t ButtonStep = 118;
 // Embedded, the first card stands this far below the dialog's top, under the heading.
 constexpr int32_t EmbeddedFirstRow = 40;
@@ -375,13 +377,13 @@ void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)
 {
     if (entry == nullptr || FONT_MEDIUM == nullptr || FONT_SMALL == nullptr)
         return;
-    const int32_t textWidth = width - 160;
+    const int32_t textWidth = width - TextLeft - TextRightRoom;
     g.SetFont(FONT_MEDIUM);
     g.SetColor(Color(NameRed.red, NameRed.green, NameRed.blue, alpha));
-    const int32_t nameHeight = g.WriteWordWrapped(Rect(140, 12, textWidth, 0), entry->title);
+    const int32_t nameHeight = g.WriteWordWrapped(Rect(TextLeft, TextTop, textWidth, 0), entry->title);
     g.SetFont(FONT_SMALL);
     g.SetColor(Color(BodyGrey.red, BodyGrey.green, BodyGrey.blue, alpha));
-    g.WriteWordWrapped(Rect(140, 12 + nameHeight + 6, textWidth, 0), entry->description);
+    g.WriteWordWrapped(Rect(TextLeft, TextTop + nameHeight + NameGap, textWidth, 0), entry->description);
     if (currentPick && highlight == 0) {
         g.SetFont(FONT_MEDIUM);
         g.SetColor(Color(NameRed.red, NameRed.green, NameRed.blue, alpha));
@@ -517,7 +519,7 @@ void ItemChooseDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     for (auto& button : itemButtons) {
         if (button == nullptr)
             continue;
-        button->Resize(60, keepButtonRows ? button->y : buttonY, width - 120, CardHeight);
+        button->Resize(CardLeft, keepButtonRows ? button->y : buttonY, width - 2 * CardLeft, CardHeight);
         buttonY += ButtonStep;
     }
     if (nextPageButton == nullptr || previousPageButton == nullptr)

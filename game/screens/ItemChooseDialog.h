@@ -23,6 +23,15 @@ class QuorvaneProfile;
 // icon), its name and its description. It can be lit or dimmed and fades in and out.
 class ItemChooseButton : public DialogButton {
 public:
+    // A card's size in the dialog, and where its texts stand: the name from (TextLeft, TextTop)
+    // in lines TextRightRoom short of the card's right edge, the description NameGap below it.
+    static constexpr int32_t CardWidth = 485;
+    static constexpr int32_t CardHeight = 108;
+    static constexpr int32_t TextLeft = 140;
+    static constexpr int32_t TextTop = 12;
+    static constexpr int32_t TextRightRoom = 20;
+    static constexpr int32_t NameGap = 6;
+
     ItemChooseButton(int id, ButtonListener* listener);
     ~ItemChooseButton() override;
 

@@ -68,7 +68,7 @@ const FixedString FixedTexts[] = {
     {45, "NEW_CUSTOMER_CLOSING_HAPPY", "A happy visit earns a generous tip."},
     {46, "NEW_CUSTOMER_CLOSING_BUSINESS", "Time is money: never keep him waiting."},
     {47, "NEW_CUSTOMER_CLOSING_LOUD", "Grumbles loudly when the wait gets long."},
-    {111, "NEW_CUSTOMER_CLOSING_DOG", "Give the dog a biscuit and its owner will wait longer."},
+    {111, "NEW_CUSTOMER_CLOSING_DOG", "Feed the dog and its owner waits longer."},
     // The hall of fame.
     {112, "FAME_SIGN", "Hall of Fame"},
     {113, "FAME_HEAD_NAME", "Player"},

@@ -679,9 +679,25 @@ TEST_F(ScreenOverlapTest, TheCustomerIntroductionsTextsKeepClearOfThePortraitsFr
             ++texts;
             EXPECT_GE(picture.shown.x, frameRight + Clearance)
                 << Describe(picture.shown) << " is drawn against the frame ending at x " << frameRight;
+            // As wide as the level pages show it, no line runs off the panel's right side.
+            EXPECT_LE(picture.shown.x + picture.shown.width, 595 - CustomerIntroDialog::TextRightMargin)
+                << Describe(picture.shown) << " runs off the panel's text column";
         }
         EXPECT_GT(texts, 0) << "the texts are drawn";
     }
+    // The dog walker's panel, whose closing line is the longest, for people to look at.
+    CustomerIntroDialog dogWalker(20);
+    MemoryImage shot;
+    ResizeMemoryImage(shot, 595, 225);
+    Graphics g(&shot);
+    g.SetColor(Color(0x30, 0x50, 0x60));
+    g.FillRect(0, 0, 595, 225);
+    dogWalker.DrawPanel(g, 0, 0, 595, 225);
+    const std::string shots = test::ShotFolder("chooser");
+    std::filesystem::create_directories(shots);
+    ImageLib::Image written(shot.GetBits(), shot.GetBitsWidth(), shot.GetBitsHeight(), false);
+    ASSERT_TRUE(ImageLib::WritePNG(shots + "intro-dog-walker.png", written));
+    EXPECT_EQ(test::PictureHash(shots + "intro-dog-walker.png"), 0xe2795fba1b35b9b0ull) << std::hex;
 }
 
 TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAndNoStar)
