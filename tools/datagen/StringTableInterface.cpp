@@ -458,10 +458,6 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
     for (size_t i = 0; i < std::size(RestaurantNames); ++i)
         SetStringEntry(entries, static_cast<int32_t>(530 + i), "RESTAURANT_" + std::to_string(i + 1),
                        RestaurantNames[i]);
-    // The fame screen's restaurant buttons are 165 pixels wide: the longest names sit tighter.
-    entries[532].attributes.emplace_back("spacing", "-1");
-    entries[533].attributes.emplace_back("spacing", "-1");
-    entries[536].attributes.emplace_back("spacing", "-2");
 
     AddScoreTable(entries, 660, "SCORE_TITLE_", NormalScoreTitles, std::size(NormalScoreTitles));
     AddScoreTable(entries, 698, "EXPERT_TITLE_", ExpertScoreTitles, std::size(ExpertScoreTitles));
