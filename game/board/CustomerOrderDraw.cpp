@@ -28,9 +28,13 @@ namespace {
 // The bubble's top-left corner from the customer's point.
 constexpr int32_t BubbleDx = -81;
 constexpr int32_t BubbleDy = -45;
-// Each further copy of a stack lies this far right and down of the one behind it.
+// Each further copy of a stack lies down of the one behind it by StackStepY, and to the right by
+// a share of the copy's width, never less than StackStepX. Copies 8 pixels apart, a dish over a
+// dish, read as one picture with a rim, and "two burgers" as one burger: each copy shows more
+// than half of itself, so that the count reads.
 constexpr int32_t StackStepX = 8;
 constexpr int32_t StackStepY = 4;
+constexpr int32_t CopyShownPercent = 55;
 constexpr int32_t BubbleMiddleX = 84;
 constexpr int32_t BubbleMiddleY = 42;
 constexpr int32_t PairWidthLimit = 158;
@@ -116,9 +120,14 @@ ItemBox BoxOf(Item& item)
     return box;
 }
 
+int32_t StepX(Item& item)
+{
+    return std::max(StackStepX, BoxOf(item).width * CopyShownPercent / 100);
+}
+
 int32_t StackWidth(const OrderEntry& entry)
 {
-    return BoxOf(*entry.item).width + StackStepX * (entry.needed - 1);
+    return BoxOf(*entry.item).width + StepX(*entry.item) * (entry.needed - 1);
 }
 
 int32_t StackHeight(const OrderEntry& entry)
@@ -131,7 +140,7 @@ void PlaceStack(OrderEntry& entry, int32_t left, int32_t top)
 {
     const ItemBox box = BoxOf(*entry.item);
     const int32_t shift = entry.needed - 1;
-    entry.item->SetPosition(static_cast<float>(left + box.anchorX + StackStepX * shift),
+    entry.item->SetPosition(static_cast<float>(left + box.anchorX + StepX(*entry.item) * shift),
                             static_cast<float>(top + box.anchorY + StackStepY * shift));
 }
 
@@ -146,7 +155,7 @@ Rect StackRect(const OrderEntry& entry)
 {
     const ItemBox box = BoxOf(*entry.item);
     const int32_t shift = entry.needed - 1;
-    return Rect(static_cast<int32_t>(entry.item->x) - box.anchorX - StackStepX * shift, StackTop(entry), StackWidth(entry),
+    return Rect(static_cast<int32_t>(entry.item->x) - box.anchorX - StepX(*entry.item) * shift, StackTop(entry), StackWidth(entry),
                 StackHeight(entry));
 }
 
@@ -235,9 +244,10 @@ void DrawStack(Graphics& g, OrderEntry& entry)
 {
     const int32_t n = entry.needed;
     const int32_t landed = entry.served - static_cast<int32_t>(entry.flying.size());
+    const int32_t stepX = StepX(*entry.item);
     for (int32_t i = 0; i < n; ++i) {
         const int32_t back = i - n + 1;
-        DrawCopy(g, *entry.item, StackStepX * back, StackStepY * back, i < landed, i == landed,
+        DrawCopy(g, *entry.item, stepX * back, StackStepY * back, i < landed, i == landed,
                  i == n - 1 && i >= landed);
     }
     if (landed >= n && IMAGE_CHECKMARK != nullptr) {
@@ -399,7 +409,7 @@ void Customer::LayoutOrder()
         const int32_t left0 = BubbleMiddleX - total / 2;
         const int32_t left1 = BubbleMiddleX + (total - total / 2) - w1;
         const auto placeX = [&](OrderEntry& entry, int32_t left, int32_t itemY) {
-            const int32_t shift = StackStepX * (entry.needed - 1);
+            const int32_t shift = StepX(*entry.item) * (entry.needed - 1);
             placeItem(entry, left + BoxOf(*entry.item).anchorX + shift, itemY);
         };
         placeX(at(0), left0, y0);

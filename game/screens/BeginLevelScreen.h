@@ -53,6 +53,8 @@ public:
 // choice. The level's board is built while the page shows, so that Play hands it over at once.
 class BeginLevelScreen : public LevelScreen {
 public:
+    // The customer introduction panel under the portraits is this wide.
+    static constexpr int32_t IntroPanelWidth = 595;
     static constexpr int32_t PlayId = 0;
     static constexpr int32_t BackId = 1;
     static constexpr int32_t MenuId = 2;

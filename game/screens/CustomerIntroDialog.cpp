@@ -25,8 +25,7 @@ constexpr int32_t MaxKind = CustomerKindCount - 1;
 // same 20 pixels from the panel's right edge as the frame keeps from its left.
 constexpr int32_t FrameRight = 235;
 constexpr int32_t TextGap = 12;
-constexpr int32_t TextColumnX = FrameRight + TextGap;
-constexpr int32_t TextRightMargin = 20;
+static_assert(CustomerIntroDialog::TextColumnX == FrameRight + TextGap);
 // The middle of the portrait's clip, and where the top of the figure's head goes.
 constexpr int32_t PortraitMiddleX = 126;
 constexpr int32_t PortraitHeadTop = 44;
@@ -97,6 +96,8 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
     // Split in thirds, as the checker box picture is drawn: at 60 x 60 it ends before the split
     // lines 64 and 66 that a larger picture's 37/64 and 34/66 would ask for.
     if (IMAGE_CHECKERBOX1 != nullptr)
+        // The checker box is a 60-pixel picture: split lines 37 and 64 (34 and 66 down) would lie
+        // past its edge or cut its corners, so it is split in thirds, the corners whole.
         g.DrawImageBox(Rect(0, 0, panelWidth, panelHeight), IMAGE_CHECKERBOX1);
 
     // The frame picture has an opaque middle, so it goes under the portrait rather than over it.
@@ -153,7 +154,7 @@ int32_t CustomerIntroDialog::DrawPanel(Graphics& g, int32_t panelX, int32_t pane
         g.DrawString(says, TextColumnX, saysY);
         g.SetFont(small);
         g.SetColor(BodyGrey);
-        g.DrawString(closingLine, TextColumnX + 9 + medium->StringWidth(says), saysY + 1);
+        g.DrawString(closingLine, TextColumnX + ClosingGap + medium->StringWidth(says), saysY + 1);
         bottom = saysY + 1 + small->GetDescent();
     }
     g.Translate(-panelX, -panelY);

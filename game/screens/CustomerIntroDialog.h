@@ -19,6 +19,11 @@ class Image;
 class CustomerIntroDialog : public SimpleDialog {
 public:
     static constexpr int32_t DialogId = 14;
+    // The texts' column starts this far in and ends TextRightMargin short of the panel's right
+    // edge; the closing line follows its label ClosingGap pixels after it, on one line.
+    static constexpr int32_t TextColumnX = 247;
+    static constexpr int32_t TextRightMargin = 20;
+    static constexpr int32_t ClosingGap = 9;
 
     // kind -1: none yet.
     explicit CustomerIntroDialog(int32_t kind);

@@ -11,6 +11,8 @@
 #include "game/items/drawing/GameStrings.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/ChooserIcons.h"
+#include "game/screens/StoryScreen.h"
 #include "game/screens/TutorialDialog.h"
 
 #include "VornAppFramework/base/Formatting.h"
@@ -19,6 +21,7 @@
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
+#include "VornAppFramework/graphics/MemoryImage.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 #include "host/events/Events.h"
 
@@ -31,10 +34,12 @@ namespace {
 constexpr int32_t NextPageId = 10;
 constexpr int32_t PreviousPageId = 11;
 constexpr int32_t FirstRecipeLevel = 4;
-constexpr int32_t DialogWidth = 605;
+// The cards stand 60 pixels in from each side.
+constexpr int32_t CardLeft = 60;
+constexpr int32_t DialogWidth = ItemChooseButton::CardWidth + 2 * CardLeft;
 // The cards, one above another: a card holds its picture's slot (90 high, 9 from its top) with as
 // much room below, and its frame shows 4 pixels round it, so that neighbours keep a gap of 2.
-constexpr int32_t CardHeight = 108;
+constexpr int32_t CardHeight = ItemChooseButton::CardHeight;
 constexpr int32_t ButtonStep = 118;
 // Embedded, the first card stands this far below the dialog's top, under the heading.
 constexpr int32_t EmbeddedFirstRow = 40;
@@ -70,6 +75,35 @@ constexpr int32_t CaptionInset = 14;
 
 const Color NameRed(0x80, 0x00, 0x00);
 const Color BodyGrey(0x49, 0x47, 0x44);
+
+// The belt icon of a power-up entry (extra codes 4 to 9) and the name its card picture is drawn
+// under; null for other entries.
+Image* PowerUpIcon(int32_t code, const char*& kind)
+{
+    switch (code) {
+    case 4:
+        kind = "SPEED";
+        return IMAGE_POWERUP_SPEED;
+    case 5:
+        kind = "ALLHAPPY";
+        return IMAGE_POWERUP_ALLHAPPY;
+    case 6:
+        kind = "MONEY";
+        return IMAGE_POWERUP_MONEY;
+    case 7:
+        kind = "COOKIE";
+        return IMAGE_POWERUP_COOKIE;
+    case 8:
+        kind = "CLOSESLOT";
+        return IMAGE_POWERUP_CLOSESLOT;
+    case 9:
+        kind = "HAPPYGAS";
+        return IMAGE_POWERUP_HAPPYGAS;
+    default:
+        kind = "";
+        return nullptr;
+    }
+}
 
 int32_t SelectedLevel(const QuorvaneProfile* profile)
 {
@@ -117,6 +151,22 @@ void ItemChooseButton::MakeItem()
         return;
     item->CreateEffect();
     PlaceItem();
+}
+
+void ItemChooseButton::LoadCardIcon(MyApp& app)
+{
+    cardIcon.Release();
+    const char* kind = "";
+    Image* beltIcon = entry != nullptr ? PowerUpIcon(entry->extraCode, kind) : nullptr;
+    if (beltIcon == nullptr)
+        return;
+    SharedImageRef card = LoadSharedPicture(app, ChooserIconFolder() + ChooserIconFile(kind));
+    MemoryImage* picture = card.GetImage();
+    if (picture == nullptr || !picture->HasImageData())
+        return;
+    picture->rows = beltIcon->GetRows();
+    picture->columns = beltIcon->GetColumns();
+    cardIcon = card;
 }
 
 void ItemChooseButton::PlaceItem()
@@ -245,6 +295,8 @@ void ItemChooseButton::Draw(Graphics& g)
         isOver = true;
     Image* frame = isOver && IMAGE_CHECKERBOX1_OVER != nullptr ? IMAGE_CHECKERBOX1_OVER : IMAGE_CHECKERBOX1;
     if (frame != nullptr)
+        // The checker box is a 60-pixel picture: split lines 37 and 64 would lie past its edge, so
+        // it is split in thirds, the corners whole.
         g.DrawImageBox(Rect(-10, -10, width + 20, height + 20), frame);
     DialogButton::Draw(g);
     isOver = wasOver;
@@ -267,35 +319,17 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
     if (entry == nullptr)
         return;
     const int32_t code = entry->extraCode;
-    Image* icon = nullptr;
-    switch (code) {
-    case 1:
-    case 3:
-        icon = IMAGE_CHEFBOT_DORMANT;
-        break;
-    case 4:
-        icon = IMAGE_POWERUP_SPEED;
-        break;
-    case 5:
-        icon = IMAGE_POWERUP_ALLHAPPY;
-        break;
-    case 6:
-        icon = IMAGE_POWERUP_MONEY;
-        break;
-    case 7:
-        icon = IMAGE_POWERUP_COOKIE;
-        break;
-    case 8:
-        icon = IMAGE_POWERUP_CLOSESLOT;
-        break;
-    case 9:
-        icon = IMAGE_POWERUP_HAPPYGAS;
-        break;
-    default:
-        return;
-    }
+    const char* kind = "";
+    Image* icon = code == 1 || code == 3 ? IMAGE_CHEFBOT_DORMANT : PowerUpIcon(code, kind);
     if (icon == nullptr)
         return;
+    // A power-up's card picture stands at its own size, centred in the box, turning as the belt
+    // icon turns.
+    if (MemoryImage* card = cardIcon.GetImage(); card != nullptr && code >= 4) {
+        const Rect cel = card->GetCelRect((updateCount / 4) % std::max(card->GetAnimCelCount(), 1));
+        g.DrawImage(card, itemBox.x + (itemBox.width - cel.width) / 2, itemBox.y + (itemBox.height - cel.height) / 2, cel);
+        return;
+    }
     const int32_t cel = code >= 4 ? (updateCount / 4) % std::max(icon->GetAnimCelCount(), 1) : 0;
     const Rect celRect = icon->GetCelRect(cel);
     // Under the robot: for the tip meter upgrade the button that wakes it; for the tip meter the
@@ -317,8 +351,8 @@ void ItemChooseButton::DrawUpgradeIcon(Graphics& g)
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return;
     // The picture fills the box less its rim as a dish does, smaller or larger. Scaled, it is
-    // filtered: a small icon (a power-up's 16 pixels, the belt's picture) grown in whole pixel
-    // steps would stand blocky beside the dishes' smooth pictures.
+    // filtered: a small picture (the robot, a belt icon without its card picture) grown in whole
+    // pixel steps would stand blocky beside the dishes' smooth pictures.
     const float scale = std::min(static_cast<float>(itemBox.width - 2 * UpgradeIconRim) / static_cast<float>(pictureWidth),
                                  static_cast<float>(itemBox.height - 2 * UpgradeIconRim) / static_cast<float>(pictureHeight));
     const int32_t left = itemBox.x + (itemBox.width - pictureWidth) / 2;
@@ -343,13 +377,13 @@ void ItemChooseButton::DrawTexts(Graphics& g, int32_t alpha)
 {
     if (entry == nullptr || FONT_MEDIUM == nullptr || FONT_SMALL == nullptr)
         return;
-    const int32_t textWidth = width - 160;
+    const int32_t textWidth = width - TextLeft - TextRightRoom;
     g.SetFont(FONT_MEDIUM);
     g.SetColor(Color(NameRed.red, NameRed.green, NameRed.blue, alpha));
-    const int32_t nameHeight = g.WriteWordWrapped(Rect(140, 12, textWidth, 0), entry->title);
+    const int32_t nameHeight = g.WriteWordWrapped(Rect(TextLeft, TextTop, textWidth, 0), entry->title);
     g.SetFont(FONT_SMALL);
     g.SetColor(Color(BodyGrey.red, BodyGrey.green, BodyGrey.blue, alpha));
-    g.WriteWordWrapped(Rect(140, 12 + nameHeight + 6, textWidth, 0), entry->description);
+    g.WriteWordWrapped(Rect(TextLeft, TextTop + nameHeight + NameGap, textWidth, 0), entry->description);
     if (currentPick && highlight == 0) {
         g.SetFont(FONT_MEDIUM);
         g.SetColor(Color(NameRed.red, NameRed.green, NameRed.blue, alpha));
@@ -426,10 +460,14 @@ void ItemChooseDialog::ShowPage()
     for (size_t i = 0; i < itemButtons.size(); ++i) {
         const size_t index = static_cast<size_t>(page) * 3 + i;
         itemButtons[i]->SetEntry(index < entries.size() ? &entries[index] : nullptr);
+        itemButtons[i]->LoadCardIcon(app);
     }
     MarkCurrentPick();
 }
 
+// A level played again offers its cards with the pick of the last play already stored, and a new
+// pick replaces it: unmarked, the player cannot tell which card their menu holds now, and may
+// replace it unawares. The stored pick's card is lit and captioned ("Your current pick").
 void ItemChooseDialog::MarkCurrentPick()
 {
     int32_t current = -1;
@@ -481,7 +519,7 @@ void ItemChooseDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     for (auto& button : itemButtons) {
         if (button == nullptr)
             continue;
-        button->Resize(60, keepButtonRows ? button->y : buttonY, width - 120, CardHeight);
+        button->Resize(CardLeft, keepButtonRows ? button->y : buttonY, width - 2 * CardLeft, CardHeight);
         buttonY += ButtonStep;
     }
     if (nextPageButton == nullptr || previousPageButton == nullptr)

@@ -2,6 +2,7 @@
 
 #include "game/items/menu/MenuCatalog.h"
 
+#include "VornAppFramework/graphics/SharedImage.h"
 #include "VornAppFramework/resources/RefCount.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/DialogListener.h"
@@ -22,11 +23,22 @@ class QuorvaneProfile;
 // icon), its name and its description. It can be lit or dimmed and fades in and out.
 class ItemChooseButton : public DialogButton {
 public:
+    // A card's size in the dialog, and where its texts stand: the name from (TextLeft, TextTop)
+    // in lines TextRightRoom short of the card's right edge, the description NameGap below it.
+    static constexpr int32_t CardWidth = 485;
+    static constexpr int32_t CardHeight = 108;
+    static constexpr int32_t TextLeft = 140;
+    static constexpr int32_t TextTop = 12;
+    static constexpr int32_t TextRightRoom = 20;
+    static constexpr int32_t NameGap = 6;
+
     ItemChooseButton(int id, ButtonListener* listener);
     ~ItemChooseButton() override;
 
     // Null hides the button.
     void SetEntry(const MenuItemInfo* newEntry);
+    // A power-up entry's card picture from the data folder (cardIcon); none for other entries.
+    void LoadCardIcon(MyApp& app);
     void Update() override;
     void Draw(Graphics& g) override;
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
@@ -53,6 +65,9 @@ public:
     bool currentPick = false;
     const MenuItemInfo* entry = nullptr;
     RefPtr<Item> item;
+    // A power-up's picture at card size, its cels laid out as the belt icon's; null without one,
+    // when the belt icon is drawn grown instead.
+    SharedImageRef cardIcon;
 
 private:
     void MakeItem();

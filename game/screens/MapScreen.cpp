@@ -73,6 +73,8 @@ constexpr int32_t SecondCampaignStage = 9;
 constexpr int32_t CompletedLevel = 120;
 constexpr int32_t LargeClickRadius = 30;
 constexpr int32_t SmallClickRadius = 20;
+// A map card keeps this far left of the Menu button beside it.
+constexpr int32_t MenuButtonGap = 6;
 // The hover bubble is this much wider than its one line needs.
 constexpr int32_t HoverBubbleWiden = -20;
 
@@ -299,6 +301,13 @@ void MapScreen::PlaceDialog()
     default:
         break;
     }
+    // The fifth restaurant's card at y 415 would end 5 pixels below the screen, under the bottom
+    // frame and over the Menu button: a card stays above the frame and, where it reaches the
+    // Menu button's rows, left of it.
+    const int32_t frameTop = 600 - (IMAGE_SCREENFRAME_BOTTOM != nullptr ? IMAGE_SCREENFRAME_BOTTOM->GetHeight() : 0);
+    dialogY = std::min(dialogY, frameTop - dialog->height);
+    if (menuButton != nullptr && dialogY + dialog->height > menuButton->y)
+        dialogX = std::min(dialogX, menuButton->x - MenuButtonGap - dialog->width);
     dialog->Resize(dialogX, dialogY, dialog->width, dialog->height);
 }
 

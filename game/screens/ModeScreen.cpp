@@ -410,6 +410,7 @@ void ModeScreen::RefreshBadge()
 
 void ModeScreen::DrawBadgePanel(Graphics& g)
 {
+    constexpr int32_t NextBadgeAlpha = 70;
     constexpr int32_t PanelX = 628;
     constexpr int32_t PanelTop = 237;
     constexpr int32_t NextLineY = 454;
@@ -433,6 +434,19 @@ void ModeScreen::DrawBadgePanel(Graphics& g)
         top -= 12;
     if (label == 0)
         top -= 20;
+    // The first badge is its word alone, which over an empty panel reads as a caption of nothing:
+    // the badge to be won next stands faded behind it, centred on the word.
+    if (badge->IsPictureOwned() && badge->nextThreshold != 0) {
+        const RelaxBadgeInfo* next = app.GetTrophyMgr().GetRelaxBadge(badge->nextThreshold);
+        if (next != nullptr && next != badge.Get() && next->picture != nullptr) {
+            Image* ghost = next->picture;
+            const bool colourised = g.GetColorizeImages();
+            g.SetColorizeImages(true);
+            g.SetColor(Color(255, 255, 255, NextBadgeAlpha));
+            g.DrawImage(ghost, PanelX - ghost->GetWidth() / 2, top + image / 2 - ghost->GetHeight() / 2);
+            g.SetColorizeImages(colourised);
+        }
+    }
     badge->Draw(g, PanelX, top, top + image);
     g.SetColor(RelaxTextColour);
     if (badge->nextThreshold != 0) {

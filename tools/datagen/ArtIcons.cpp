@@ -2,6 +2,8 @@
 // small pictures.
 #include "tools/datagen/ArtKit.h"
 
+#include "game/screens/ChooserIcons.h"
+
 #include <cmath>
 #include <string>
 
@@ -9,40 +11,47 @@ namespace Vorn::datagen {
 
 namespace {
 
-// Power-up icons pulse slowly over their four cels.
-void PowerUp(Canvas& canvas, int32_t cel, const std::string& kind)
+// Power-up icons pulse slowly over their four cels. Drawn on a grid of 16 units, s pixels each:
+// the belt's icons are 16 pixels, the item chooser's cards show the same pictures at card size,
+// drawn at that size rather than grown from 16 pixels.
+void PowerUp(Canvas& canvas, int32_t cel, const std::string& kind, float s)
 {
+    const auto at = [s](ShapeRef shape) { return s == 1.0f ? shape : Scale(std::move(shape), s, s, 0, 0); };
+    // A large picture takes the items' outline and their shading bands.
+    const float outline = s == 1.0f ? 1.0f : 2.0f;
+    const bool bands = s != 1.0f;
     const float pulse = 1.0f + 0.06f * std::sin(static_cast<float>(cel) * Pi / 2.0f);
     const float r = 6.6f * pulse;
     if (kind == "COOKIE") {
-        canvas.Styled(Circle(8, 8, r), Palette::Toast, 1.0f, false);
+        canvas.Styled(at(Circle(8, 8, r)), Palette::Toast, outline, bands);
         for (const Vec& chip : {Vec {6, 6}, Vec {10, 7}, Vec {7, 10.5f}})
-            canvas.Fill(Circle(chip.x, chip.y, 1.2f), Palette::Chocolate);
+            canvas.Fill(at(Circle(chip.x, chip.y, 1.2f)), Palette::Chocolate);
     } else if (kind == "ALLHAPPY") {
-        canvas.Styled(Circle(8, 8, r), Palette::Gold, 1.0f, false);
-        canvas.Fill(Circle(6, 6.5f, 1), Palette::Ink);
-        canvas.Fill(Circle(10, 6.5f, 1), Palette::Ink);
-        canvas.Fill(Polyline({{5, 9.5f}, {8, 11.5f}, {11, 9.5f}}, 0.7f), Palette::Ink);
+        canvas.Styled(at(Circle(8, 8, r)), Palette::Gold, outline, bands);
+        canvas.Fill(at(Circle(6, 6.5f, 1)), Palette::Ink);
+        canvas.Fill(at(Circle(10, 6.5f, 1)), Palette::Ink);
+        canvas.Fill(at(Polyline({{5, 9.5f}, {8, 11.5f}, {11, 9.5f}}, 0.7f)), Palette::Ink);
     } else if (kind == "SPEED") {
-        canvas.Styled(Polygon({{10, 1.5f}, {3.5f, 9}, {7.5f, 9}, {6, 14.5f}, {12.5f, 6.5f}, {8.5f, 6.5f}}), Palette::Gold, 1.0f,
-                      false);
+        canvas.Styled(at(Polygon({{10, 1.5f}, {3.5f, 9}, {7.5f, 9}, {6, 14.5f}, {12.5f, 6.5f}, {8.5f, 6.5f}})), Palette::Gold,
+                      outline, bands);
     } else if (kind == "CLOSESLOT") {
-        canvas.Styled(Polygon({{8, 1.5f}, {12.5f, 14}, {3.5f, 14}}), Palette::Carrot, 1.0f, false);
-        canvas.Fill(Box(5.5f, 8, 5, 1.6f), Palette::White);
+        canvas.Styled(at(Polygon({{8, 1.5f}, {12.5f, 14}, {3.5f, 14}})), Palette::Carrot, outline, bands);
+        canvas.Fill(at(Box(5.5f, 8, 5, 1.6f)), Palette::White);
     } else {
-        canvas.Styled(Union({Circle(5.5f, 9, 3.5f * pulse), Circle(9, 6.5f, 4 * pulse), Circle(11.5f, 10, 3 * pulse)}),
-                      Palette::Mint, 1.0f, false);
+        canvas.Styled(at(Union({Circle(5.5f, 9, 3.5f * pulse), Circle(9, 6.5f, 4 * pulse), Circle(11.5f, 10, 3 * pulse)})),
+                      Palette::Mint, outline, bands);
     }
 }
 
-// A coin seen turning: its width follows the cosine of the turn.
-void Coin(Canvas& canvas, int32_t cel)
+// A coin seen turning: its width follows the cosine of the turn. On the same grid as PowerUp.
+void Coin(Canvas& canvas, int32_t cel, float s)
 {
+    const auto at = [s](ShapeRef shape) { return s == 1.0f ? shape : Scale(std::move(shape), s, s, 0, 0); };
     const float turn = std::abs(std::cos(static_cast<float>(cel) * Pi / 8.0f));
     const float rx = std::max(6.5f * turn, 1.2f);
-    canvas.Styled(Ellipse(8, 8, rx, 6.5f), Palette::Gold, 1.0f, false);
+    canvas.Styled(at(Ellipse(8, 8, rx, 6.5f)), Palette::Gold, s == 1.0f ? 1.0f : 2.0f, s != 1.0f);
     if (turn > 0.5f)
-        canvas.Fill(Box(8 - 0.7f, 4, 1.4f, 8), Palette::Gold.Darker());
+        canvas.Fill(at(Box(8 - 0.7f, 4, 1.4f, 8)), Palette::Gold.Darker());
 }
 
 void GiftBox(Canvas& canvas)
@@ -329,10 +338,12 @@ const RecipeTable& IconTable()
         for (const char* kind : {"COOKIE", "ALLHAPPY", "SPEED", "CLOSESLOT", "HAPPYGAS"}) {
             const std::string k = kind;
             t[std::string("IMAGE_POWERUP_") + kind] = [k] {
-                return Strip(16, 16, 4, false, "icons", [k](Canvas& c, int32_t cel) { PowerUp(c, cel, k); });
+                return Strip(16, 16, 4, false, "icons", [k](Canvas& c, int32_t cel) { PowerUp(c, cel, k, 1.0f); });
             };
         }
-        t["IMAGE_POWERUP_MONEY"] = [] { return Strip(16, 16, 16, true, "icons", Coin); };
+        t["IMAGE_POWERUP_MONEY"] = [] {
+            return Strip(16, 16, 16, true, "icons", [](Canvas& c, int32_t cel) { Coin(c, cel, 1.0f); });
+        };
         t["IMAGE_POWERUP_GENERIC"] = [] { return Single(32, 32, "icons", GiftBox); };
         t["IMAGE_SPEECHBUBBLE_PERFECT"] = [] {
             return Single(160, 100, "bubbles", [](Canvas& c) { SpeechBubble(c, Palette::White, Palette::GoodGreen); });
@@ -482,6 +493,22 @@ const RecipeTable& IconTable()
 bool FindIconRecipe(const std::string& name, ImageRecipe& recipe)
 {
     return FindInTable(IconTable(), name, recipe);
+}
+
+std::vector<DinerPicture> ChooserIconPictures()
+{
+    // The grid of 16 units at the card picture's size, the cels laid out as the belt's icon lays
+    // out its own, so that the chooser turns them as it turns those.
+    constexpr float Scale = static_cast<float>(ChooserIconSize) / 16.0f;
+    std::vector<DinerPicture> pictures;
+    for (const char* kind : {"COOKIE", "ALLHAPPY", "SPEED", "CLOSESLOT", "HAPPYGAS"}) {
+        const std::string k = kind;
+        pictures.push_back({ChooserIconFile(kind), Strip(ChooserIconSize, ChooserIconSize, 4, false, "icons",
+                                                         [k](Canvas& c, int32_t cel) { PowerUp(c, cel, k, Scale); })});
+    }
+    pictures.push_back({ChooserIconFile("MONEY"), Strip(ChooserIconSize, ChooserIconSize, 16, true, "icons",
+                                                        [](Canvas& c, int32_t cel) { Coin(c, cel, Scale); })});
+    return pictures;
 }
 
 } // namespace Vorn::datagen

@@ -76,6 +76,8 @@ struct DinerPicture {
 };
 // Each restaurant's room and its two cloud pictures.
 std::vector<DinerPicture> DinerPictures();
+// The item chooser's card pictures of the power-ups (ChooserIconFile), in the folder "icons".
+std::vector<DinerPicture> ChooserIconPictures();
 
 // A piece on a room's back wall that the room is known by (a chalkboard, a poster, a
 // scoreboard): the kitchen's stations must leave it in sight. Its box on the board.

@@ -226,6 +226,8 @@ int Run(int argc, char** argv)
     work.diners = DinerPictures();
     for (DinerPicture& picture : StoryPictures())
         work.diners.push_back(std::move(picture));
+    for (DinerPicture& picture : ChooserIconPictures())
+        work.diners.push_back(std::move(picture));
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < cores; ++i)

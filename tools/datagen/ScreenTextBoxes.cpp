@@ -21,6 +21,7 @@
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/dishes/ItemCombiner.h"
+#include "game/items/drawing/CustomerKinds.h"
 #include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
@@ -207,14 +208,27 @@ std::vector<TextBox> MakeBoxes()
     // The hall of fame (FameScreen.cpp): the tab labels on their 160 px tabs.
     add("hall of fame: a tab", StringRange(125, 4), FONT_MAINMENU_BUTTON_SMALL_ID, 160 - 24);
 
-    // The item choice (ItemChooseDialog.cpp): a card 485 px wide and 120 high; the name and the
-    // description wrap 140 px in from its left and 20 px short of its right edge, the name on one
-    // line, the description in the room below it.
+    // The item choice (ItemChooseDialog.cpp): the name and the description wrap in the card's
+    // text column, the name on one line, the description in the room below it down to the card's
+    // bottom.
     std::vector<int32_t> descriptions;
     for (const int32_t title : CatalogTitleIds())
         descriptions.push_back(title + 1);
-    add("item choice: a card's name", CatalogTitleIds(), FONT_MEDIUM_ID, 485 - 160, 1);
-    add("item choice: a card's description", descriptions, FONT_SMALL_ID, 485 - 160, 5);
+    add("item choice: a card's name", CatalogTitleIds(), FONT_MEDIUM_ID,
+        ItemChooseButton::CardWidth - ItemChooseButton::TextLeft - ItemChooseButton::TextRightRoom, 1);
+    if (auto* nameFont = static_cast<Font*>(GetResourceById(FONT_MEDIUM_ID)))
+        boxes.push_back(ChooserDescriptionBox(descriptions, *nameFont));
+    // The level pages' customer introduction (CustomerIntroDialog.cpp): each kind's closing line
+    // after the label "Hint:", on one line in the panel's column.
+    if (auto* labelFont = static_cast<Font*>(GetResourceById(FONT_MEDIUM_ID))) {
+        std::vector<int32_t> closings;
+        for (int32_t kind = 0; kind < CustomerKindCount; ++kind) {
+            const int32_t id = GetCustomerKindInfo(kind).intro.closingString;
+            if (std::find(closings.begin(), closings.end(), id) == closings.end())
+                closings.push_back(id);
+        }
+        boxes.push_back(IntroClosingLineBox(closings, labelFont->StringWidth(GetLocString(StringId::NewCustomerHint))));
+    }
 
     // The hall of fame's tables (FameScreen.cpp): the heads centred over their columns (centres
     // 163, 380, 520 and 665), each clear of its neighbours' halfway marks and, the last, of the

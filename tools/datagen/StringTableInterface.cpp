@@ -68,7 +68,7 @@ const FixedString FixedTexts[] = {
     {45, "NEW_CUSTOMER_CLOSING_HAPPY", "A happy visit earns a generous tip."},
     {46, "NEW_CUSTOMER_CLOSING_BUSINESS", "Time is money: never keep him waiting."},
     {47, "NEW_CUSTOMER_CLOSING_LOUD", "Grumbles loudly when the wait gets long."},
-    {111, "NEW_CUSTOMER_CLOSING_DOG", "Give the dog a biscuit and its owner will wait longer."},
+    {111, "NEW_CUSTOMER_CLOSING_DOG", "Feed the dog and its owner waits longer."},
     // The hall of fame.
     {112, "FAME_SIGN", "Hall of Fame"},
     {113, "FAME_HEAD_NAME", "Player"},
@@ -458,10 +458,6 @@ void AddInterfaceTexts(std::vector<StringEntry>& entries)
     for (size_t i = 0; i < std::size(RestaurantNames); ++i)
         SetStringEntry(entries, static_cast<int32_t>(530 + i), "RESTAURANT_" + std::to_string(i + 1),
                        RestaurantNames[i]);
-    // The fame screen's restaurant buttons are 165 pixels wide: the longest names sit tighter.
-    entries[532].attributes.emplace_back("spacing", "-1");
-    entries[533].attributes.emplace_back("spacing", "-1");
-    entries[536].attributes.emplace_back("spacing", "-2");
 
     AddScoreTable(entries, 660, "SCORE_TITLE_", NormalScoreTitles, std::size(NormalScoreTitles));
     AddScoreTable(entries, 698, "EXPERT_TITLE_", ExpertScoreTitles, std::size(ExpertScoreTitles));

@@ -1,6 +1,9 @@
 #include "tools/datagen/TextFitCheck.h"
 
 #include "game/resources/ResourceTable.h"
+#include "game/screens/BeginLevelScreen.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseDialog.h"
 
 #include "VornAppFramework/graphics/Font.h"
 #include "VornAppFramework/graphics/Graphics.h"
@@ -106,6 +109,33 @@ int32_t Outside(const PageRect& part, const PageRect& room)
 }
 
 } // namespace
+
+TextBox ChooserDescriptionBox(std::vector<int32_t> ids, Font& nameFont)
+{
+    TextBox box;
+    box.where = "item choice: a card's description under its name";
+    box.ids = std::move(ids);
+    box.font = FONT_SMALL_ID;
+    box.width = ItemChooseButton::CardWidth - ItemChooseButton::TextLeft - ItemChooseButton::TextRightRoom;
+    box.growth = BoxGrowth::Tall;
+    Graphics measure;
+    measure.SetFont(&nameFont);
+    box.frame = ItemChooseButton::TextTop + measure.GetWordWrappedHeight(box.width, DualString("x"), -1) +
+                ItemChooseButton::NameGap;
+    box.room = ItemChooseButton::CardHeight - CardBottomRoom;
+    return box;
+}
+
+TextBox IntroClosingLineBox(std::vector<int32_t> ids, int32_t labelWidth)
+{
+    TextBox box;
+    box.where = "level pages: a customer's closing line beside its label";
+    box.ids = std::move(ids);
+    box.font = FONT_SMALL_ID;
+    box.width = BeginLevelScreen::IntroPanelWidth - CustomerIntroDialog::TextColumnX - CustomerIntroDialog::TextRightMargin -
+                labelWidth - CustomerIntroDialog::ClosingGap;
+    return box;
+}
 
 int32_t WidestWord(const DualString& text, Font& font)
 {

@@ -66,6 +66,15 @@ struct TextBox {
     int32_t leastEdgeRoom = 0;
 };
 
+// The description on an item chooser card: it wraps in the card's text column under the entry's
+// name, one line of nameFont, and ends CardBottomRoom above the card's bottom.
+constexpr int32_t CardBottomRoom = 4;
+TextBox ChooserDescriptionBox(std::vector<int32_t> ids, Font& nameFont);
+
+// A customer's closing line in the introduction panel the begin-level page shows: one line after
+// its label (labelWidth wide) in the panel's text column.
+TextBox IntroClosingLineBox(std::vector<int32_t> ids, int32_t labelWidth);
+
 // The width of the widest piece of the text the word wrapping never breaks (a run between blanks,
 // cut after its hyphens); 0 for an empty text.
 int32_t WidestWord(const DualString& text, Font& font);

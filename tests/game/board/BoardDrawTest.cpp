@@ -263,9 +263,10 @@ TEST(OrderBubble, StacksAreLaidOutInsideTheBubble)
     };
     // The bubble's corner lies at (-81, -45): a point (px, py) in it is (px - 81, py - 45).
     static const Row rows[] = {
-        // 56 x 38 stack centred on (84, 42): left 56, top 23; the front copy 16 and 8 further.
+        // Copies 22 apart (55 % of 40): an 84 x 38 stack centred on (84, 42): left 42, top 23;
+        // the front copy 44 and 8 further.
         { "three copies of one item", { ItemType::Bacon, ItemType::Bacon, ItemType::Bacon }, { 40 }, { { 20, 15 } },
-          { { 11, 1 } } },
+          { { 25, 1 } } },
         // 40 + 40 + 10 = 90 wide: left edges 39 and 89, both on row 60.
         { "two narrow items side by side", { ItemType::Bacon, ItemType::Lettuce }, { 40, 40 }, { { 10, 15 }, { 10, 15 } },
           { { -32, 15 }, { 18, 15 } } },

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -276,6 +277,72 @@ TEST(OrderBubblePlace, ThreeEntriesWithADishNeitherCoverEachOtherNorHideUnderThe
         EXPECT_EQ(underMeter, 0);
         for (size_t j = i + 1; j < 3; ++j)
             EXPECT_EQ(shared[j], 0) << "entries " << i << " and " << j << " cover each other";
+    }
+}
+
+// Copies of one entry stand apart by more than half a copy's width: two dishes read as two, not
+// as one with a rim. Drawn in one colour, the stack covers a copy's width and more than half of
+// it for each further copy.
+TEST(OrderBubblePlace, EachCopyOfACountedEntryShowsMoreThanHalfOfItself)
+{
+    struct Row {
+        const char* name;
+        bool burger;
+        int32_t copies;
+    };
+    static const Row rows[] = {
+        { "two rashers", false, 2 },
+        { "three rashers", false, 3 },
+        { "two burgers", true, 2 },
+    };
+    // 60 pixels wide: a rasher 60 x 16, a burger of two 60 x 20 buns.
+    Solid bun(60, 20, Bread);
+    Solid rasher(60, 16, Bread);
+    const PictureScope bottomShown(GetItemTypeImageId(ItemType::BottomBun), &bun.picture);
+    const PictureScope topShown(GetItemTypeImageId(ItemType::TopBun), &bun.picture);
+    const PictureScope rasherShown(GetItemTypeImageId(ItemType::Bacon), &rasher.picture);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BoardWorld world(test::ModeLevels, test::BaconCustomers);
+        for (const int32_t type : { ItemType::BottomBun, ItemType::TopBun, ItemType::Bacon }) {
+            ItemCoords& coords = *world.items.table.Edit(type);
+            coords.ox = 30;
+            coords.oy = 8;
+            coords.height = type == ItemType::Bacon ? 0 : 20;
+        }
+        Board& board = world.Start(0);
+        RefPtr<Customer> customer(new Customer());
+        for (int32_t copy = 0; copy < row.copies; ++copy) {
+            RefPtr<Item> item;
+            if (row.burger) {
+                GetItemCombiner().CreateItem(item, ItemType::Sandwich);
+                ASSERT_TRUE(item && item->IsComplex());
+                for (const int32_t type : { ItemType::BottomBun, ItemType::TopBun })
+                    ASSERT_TRUE(static_cast<ComplexItem&>(*item).AddItem(*RefPtr<Item>(CreateItem(type)), true));
+            } else {
+                item = CreateItem(ItemType::Bacon);
+            }
+            customer->AddOrderItem(*item, false);
+        }
+        customer->SetPatience(5000, 800);
+        customer->SetPosition(400, 460);
+        customer->walkStep = 0;
+        customer->AttachToBoard(board);
+        ASSERT_EQ(customer->firstOrder.size(), 1u);
+        MemoryImage frame;
+        ResizeMemoryImage(frame, 800, 600);
+        Graphics g(&frame);
+        customer->DrawOrder(g);
+        int32_t left = 800;
+        int32_t right = -1;
+        for (int32_t y = 0; y < 600; ++y) {
+            const std::vector<int32_t> columns = ColumnsOf(frame, y, Bread);
+            if (!columns.empty()) {
+                left = std::min(left, columns.front());
+                right = std::max(right, columns.back());
+            }
+        }
+        EXPECT_GT(right - left + 1, 60 + (row.copies - 1) * 30);
     }
 }
 

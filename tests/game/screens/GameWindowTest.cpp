@@ -535,7 +535,7 @@ TEST_F(GameWindow, ScriptedPlayersAtThreeStagesOfTheCampaignVisitTheMapAndTheMod
             { "mode-challenge", 0xbb822c8d518bc24eull },
             { "challenge-intro", 0 } } },
         { "quit on the map", { 1, 0, 0, 0 }, QuitOnMapTour, {} },
-        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x8e8586fa3d2176b3ull }, { "mode-relax", 0xa4b3f5861f75d5ebull }, { "relax-intro", 0 } } },
+        { "all", { 120, 120, 30, 0 }, AllOpenTour, { { "map-all", 0x8e8586fa3d2176b3ull }, { "mode-relax", 0x2aed8fdd9d9873cfull }, { "relax-intro", 0 } } },
     };
     for (const MapRun& mapRun : runs) {
         SCOPED_TRACE(mapRun.name);

@@ -171,6 +171,33 @@ TEST_F(MapScreenTest, ClickingAnOlderPipOffersReplayAndMovesTheDialogToItsStage)
     EXPECT_EQ(map->selectedPip, &older);
 }
 
+// A level of each restaurant, the card at its restaurant's spot: whole above the bottom frame and
+// clear of the Menu button in the lower right corner.
+TEST_F(MapScreenTest, EveryLevelsCardStaysAboveTheFrameAndClearOfTheMenuButton)
+{
+    const std::unique_ptr<MapScreen> map = MapAt(119);
+    const Widget* menu = nullptr;
+    for (const Widget* child : map->widgets) {
+        const auto* candidate = dynamic_cast<const DialogButton*>(child);
+        if (candidate != nullptr && candidate->visible && candidate->id == MapScreen::MenuButtonId)
+            menu = candidate;
+    }
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(IMAGE_SCREENFRAME_BOTTOM, nullptr);
+    const int32_t frameTop = 600 - IMAGE_SCREENFRAME_BOTTOM->GetHeight();
+    for (const int32_t level : { 1, 20, 35, 50, 61, 80, 95, 110 }) {
+        SCOPED_TRACE(level);
+        const MapPip& pip = map->pips[static_cast<size_t>(level)];
+        map->MouseDownClicks(pip.x, pip.y, 1);
+        ASSERT_EQ(map->selectedPip, &pip);
+        const MapDialog& card = map->GetDialog();
+        EXPECT_LE(card.y + card.height, frameTop);
+        EXPECT_FALSE(test::Intersects(Rect(card.x, card.y, card.width, card.height),
+                                      Rect(menu->x, menu->y, menu->width, menu->height)))
+            << "the card " << test::Describe(Rect(card.x, card.y, card.width, card.height)) << " meets the Menu button";
+    }
+}
+
 TEST_F(MapScreenTest, StepSelectionStaysOnReachedLevelsUnlessItMayAdvance)
 {
     const std::unique_ptr<MapScreen> map = MapAt(3);

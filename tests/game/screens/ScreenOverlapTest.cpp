@@ -34,6 +34,7 @@
 #include "tests/game/screens/PlacedPictures.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/ShippedFonts.h"
+#include "tests/support/ShotPins.h"
 #include "tests/support/TestFolders.h"
 #include "tests/VornAppFramework/resources/PlayerDataTestSupport.h"
 
@@ -44,6 +45,7 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Matrix3.h"
 #include "VornAppFramework/graphics/MemoryImage.h"
+#include "VornAppFramework/resources/ImageLib.h"
 #include "VornAppFramework/widgets/DialogButton.h"
 #include "VornAppFramework/widgets/SimpleCheckbox.h"
 #include "VornAppFramework/widgets/SimpleLabelButton.h"
@@ -283,6 +285,13 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
 {
     ASSERT_NE(PlayerAt(0), nullptr);
     std::set<int32_t> codes;
+    // The icons side by side on a white sheet in the build folder, for people to look at.
+    constexpr int32_t SheetCell = 100;
+    MemoryImage sheet;
+    ResizeMemoryImage(sheet, 8 * SheetCell, SheetCell);
+    Graphics sheetGraphics(&sheet);
+    sheetGraphics.SetColor(Color(255, 255, 255));
+    sheetGraphics.FillRect(0, 0, sheet.GetWidth(), sheet.GetHeight());
     const ItemCatalog& catalog = GetItemCatalog();
     for (int32_t index = 0; index < catalog.GetEntryCount(); ++index) {
         const MenuItemInfo* entry = catalog.GetItemInfo(index);
@@ -291,6 +300,7 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
         SCOPED_TRACE(entry->name + " (extra code " + std::to_string(entry->extraCode) + ")");
         ItemChooseButton card(0, nullptr);
         card.SetEntry(entry);
+        card.LoadCardIcon(*app);
         card.Resize(0, 0, 560, CardHeight);
         const Rect& slot = card.itemBox;
         const Rect icon = CoveredBy([&](Graphics& g) { card.DrawUpgradeIcon(g); });
@@ -299,7 +309,12 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
             EXPECT_EQ(icon.width, 0) << "an icon over the item";
             continue;
         }
-        codes.insert(entry->extraCode);
+        if (codes.insert(entry->extraCode).second && codes.size() <= 8) {
+            const int32_t cellX = static_cast<int32_t>(codes.size() - 1) * SheetCell;
+            sheetGraphics.Translate(cellX + 5 - slot.x, 5 - slot.y);
+            card.DrawUpgradeIcon(sheetGraphics);
+            sheetGraphics.Translate(-(cellX + 5 - slot.x), -(5 - slot.y));
+        }
         const int32_t room = 2 + FoodRoom;
         const Rect insideFrame(slot.x + room, slot.y + room, slot.width - 2 * room, slot.height - 2 * room);
         EXPECT_TRUE(Inside(icon, insideFrame))
@@ -323,7 +338,11 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
             EXPECT_NEAR(static_cast<float>(picture.shown.height), static_cast<float>(whole.height) * iconScale, 2.0f)
                 << "a picture of the icon shows " << Describe(picture.shown) << " of " << Describe(whole);
         }
-        // A small picture (a power-up's) grown to the card is drawn smooth: the edges between its
+        // A power-up shows a picture drawn at the card's size, not its belt icon of 16 pixels grown.
+        if (entry->extraCode >= 4 && entry->extraCode <= 9) {
+            EXPECT_NEAR(iconScale, 1.0f, 0.05f) << "the power-up's picture is grown by " << iconScale;
+        }
+        // A small picture (the robot's) grown to the card is drawn smooth: the edges between its
         // pixels blend into shades of their own, where a blocky enlargement repeats the picture's
         // few colours over the plain card.
         if (iconScale > 1.5f && recorder.placed.size() == 1) {
@@ -353,6 +372,11 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
     }
     // The tip meter, its upgrade and the six power-ups.
     EXPECT_EQ(codes, (std::set<int32_t> { 1, 3, 4, 5, 6, 7, 8, 9 }));
+    const std::string shots = test::ShotFolder("chooser");
+    std::filesystem::create_directories(shots);
+    ImageLib::Image written(sheet.GetBits(), sheet.GetBitsWidth(), sheet.GetBitsHeight(), false);
+    ASSERT_TRUE(ImageLib::WritePNG(shots + "upgrade-icons.png", written));
+    EXPECT_EQ(test::PictureHash(shots + "upgrade-icons.png"), 0x3973957b39b4de67ull) << std::hex;
 }
 
 // The first row of the page's floor strip: the lower half of its background is plain wall down to
@@ -672,9 +696,25 @@ TEST_F(ScreenOverlapTest, TheCustomerIntroductionsTextsKeepClearOfThePortraitsFr
             ++texts;
             EXPECT_GE(picture.shown.x, frameRight + Clearance)
                 << Describe(picture.shown) << " is drawn against the frame ending at x " << frameRight;
+            // As wide as the level pages show it, no line runs off the panel's right side.
+            EXPECT_LE(picture.shown.x + picture.shown.width, 595 - CustomerIntroDialog::TextRightMargin)
+                << Describe(picture.shown) << " runs off the panel's text column";
         }
         EXPECT_GT(texts, 0) << "the texts are drawn";
     }
+    // The dog walker's panel, whose closing line is the longest, for people to look at.
+    CustomerIntroDialog dogWalker(20);
+    MemoryImage shot;
+    ResizeMemoryImage(shot, 595, 225);
+    Graphics g(&shot);
+    g.SetColor(Color(0x30, 0x50, 0x60));
+    g.FillRect(0, 0, 595, 225);
+    dogWalker.DrawPanel(g, 0, 0, 595, 225);
+    const std::string shots = test::ShotFolder("chooser");
+    std::filesystem::create_directories(shots);
+    ImageLib::Image written(shot.GetBits(), shot.GetBitsWidth(), shot.GetBitsHeight(), false);
+    ASSERT_TRUE(ImageLib::WritePNG(shots + "intro-dog-walker.png", written));
+    EXPECT_EQ(test::PictureHash(shots + "intro-dog-walker.png"), 0xe2795fba1b35b9b0ull) << std::hex;
 }
 
 TEST_F(ScreenOverlapTest, TheBadgeStampedOnTheResultsCustomersPanelCoversNoRowAndNoStar)

@@ -4,6 +4,7 @@
 
 #include "VornAppFramework/app/VornAppBase.h"
 #include "VornAppFramework/base/Paths.h"
+#include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/ImageFont.h"
 #include "host/font/Font.h"
 #include "tests/support/BuildPaths.h"
@@ -278,6 +279,50 @@ TEST(PageLayouts, TextsKeepToTheirRoomAndClearOfEverythingElse)
         // Two texts that meet make one fault, not one for each.
         ASSERT_EQ(faults.size(), 1u) << faults.front();
         EXPECT_NE(faults[0].find(row.fault), std::string::npos) << faults[0];
+    }
+}
+
+// A chooser card's description takes the lines below the name down to the card's bottom, and a
+// customer's closing line the room after its label: the description that runs one line past the
+// card and the line that runs off the panel are faults, one line less and a shorter line fit.
+TEST_F(TextFit, TheChooserCardAndTheIntroductionPanelHoldTheirTextsToTheirEdges)
+{
+    Graphics measure;
+    measure.SetFont(font.get());
+    const int32_t nameLine = measure.GetWordWrappedHeight(400, DualString("x"), -1);
+    const TextBox card = ChooserDescriptionBox({}, *font);
+    // As many lines as the card holds below the name, and one more.
+    const int32_t room = card.room - card.frame;
+    DualString lines("x");
+    DualString tooMany("x\nx");
+    while (measure.GetWordWrappedHeight(card.width, tooMany, -1) <= room) {
+        lines = tooMany;
+        tooMany.Append("\nx");
+    }
+    const int32_t label = font->StringWidth(DualString("Hint:"));
+    const TextBox closing = IntroClosingLineBox({}, label);
+    std::string longLine = "Give";
+    while (font->StringWidth(DualString(longLine)) <= closing.width)
+        longLine += " the dog";
+    struct Row {
+        const char* name;
+        TextBox box;
+        DualString text;
+        bool fitting;
+    };
+    const Row rows[] = {
+        { "a description as long as the card holds", card, lines, true },
+        { "a description one line longer", card, tooMany, false },
+        { "a closing line that fits", closing, DualString("Serve quickly."), true },
+        { "a closing line that runs off the panel", closing, DualString(longLine), false },
+    };
+    EXPECT_EQ(card.frame, 12 + nameLine + 6) << "the description starts 6 px under a name that starts 12 px down";
+    EXPECT_EQ(card.room, 108 - 4) << "and ends 4 px above the card's bottom";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextBox box = row.box;
+        box.texts = { row.text };
+        EXPECT_EQ(Check(box).empty(), row.fitting);
     }
 }
 
