@@ -145,6 +145,8 @@ private:
     Customer& AddCustomer(Item& order, int32_t delay, Item* second);
     void SeatCustomer(Customer& customer);
     void CheckHints();
+    // A note on a new machine that no lesson teaches, once per kind of machine.
+    void StartMachineNote();
     bool HasUpcomingCustomer(CustomerKind kind) const;
     void BlinkStation(const std::string& id);
     // The step table (TutorialSteps.cpp): a step's bubble, permissions and one-time actions, and
@@ -205,6 +207,8 @@ private:
     int32_t treatsAtStepStart = 0;
     // The level blinks its new stations in first: the first steps wait for that.
     bool newStations = false;
+    // The dialog text of the machine note on its way; -1 for none.
+    int32_t noteTextId = -1;
 };
 
 // The board's lesson as the tutorial; null when the board's host gave it another.
