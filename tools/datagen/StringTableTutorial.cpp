@@ -143,11 +143,11 @@ const Step Steps[] = {
     {1677, "LESSON_FRIES_S23", "Right-click the fries in your hand to serve them at once.", nullptr},
     // The last customer waits for this one: the words say why it is not served at once.
     {1678, "LESSON_COLA_S24",
-     "When the next cola is full, take it from the machine. The last customer can wait a moment: first see where a "
-     "finished cola can wait.", nullptr},
+     "When the next cola is full, take it out. The last customer can wait: first see where a finished cola waits.",
+     nullptr},
     {1679, "LESSON_FRIES_S24",
-     "When the next fries are done, take them from the fryer. The last customer can wait a moment: first see where "
-     "finished fries can wait.", nullptr},
+     "When the next fries are done, take them out. The last customer can wait: first see where finished fries wait.",
+     nullptr},
     {1680, "LESSON_COLA_S25", "A finished cola can wait in the machine until a customer needs it. Click the machine to put it back in.", nullptr},
     {1681, "LESSON_FRIES_S25", "Finished fries can wait in the fryer until a customer needs them. Click the fryer to put them back in.", nullptr},
     {1682, "LESSON_COLA_S26", "Right-click the cola in the machine to serve the last customer.", nullptr},

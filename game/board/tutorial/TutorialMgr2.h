@@ -32,8 +32,8 @@ extern int32_t& PendingTutorialLesson;
 // step.
 extern int32_t& LastDebugTutorialLesson;
 
-// The in-game tutorial: a machine of numbered steps (2 to 82, and 84 to 88, the drink lesson's
-// burger) run inside an Adventure level. A step shows a speech bubble, may open a lesson dialog,
+// The in-game tutorial: a machine of numbered steps (2 to 82, 84 to 88, the drink lesson's burger,
+// and 89 to 90, the note on a new machine) run inside an Adventure level. A step shows a speech bubble, may open a lesson dialog,
 // has the robot queue items for the belt, seats scripted customers and limits what the player may
 // do; the board, its stations and customers report what the player did, and each step waits for
 // one such report. A finished lesson sets its bit in the player's profile and never runs again for
