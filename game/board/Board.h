@@ -193,6 +193,8 @@ public:
     void OnItemServed(Customer& customer, Item& item, int32_t delay);
     void ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t delay);
     void OfferPowerups();
+    // The first power-up badge a player meets on the belt is explained over its item.
+    void NotePowerupBadge(int32_t kind);
     void UpdatePowerupOffers();
     void RemovePowerupFromItems(int32_t kind);
     void CloseSlot(Customer* customer, int32_t ticks);
@@ -207,6 +209,8 @@ public:
     void CollectAllItems(std::vector<RefPtr<Item>>& out, bool includeCarried);
     // The first station of the id, compared without regard to case; null when none.
     Station* FindStationById(const std::string& name);
+    // The layout ids of the stations new in this level's kitchen (on the level's first play).
+    const std::vector<std::string>& GetNewStationNames() const { return newStationNames; }
     // The placed treat tray; null when the level has none.
     TreatSupply* FindTreatSupply() const;
 
@@ -256,6 +260,8 @@ public:
     bool ClickStations();
     // Some station is still making the food at the point: a click there is refused.
     bool IsFoodCookingAt(int32_t px, int32_t py) const;
+    // A belt item under the point that the running lesson's step keeps on the belt.
+    bool IsLessonKeptItemAt(int32_t px, int32_t py);
     // item null: the carried item.
     bool AutoServe(Item* item, bool test);
     bool AutoSendToStation(Item& item, bool test);
@@ -268,6 +274,8 @@ public:
     void SetCarriedItem(Item* item);
     // The carried item to the point plus the grab offset; the pointer is not moved.
     void MoveCarriedItem(int32_t px, int32_t py);
+    // Ends the held look of what a drop handed back.
+    void ForgetHandBack();
     // A real drop (hover false) or the hover test; a negative click count does nothing.
     bool DropCarriedItem(int32_t clicks, bool hover);
     Item* GetCarriedItem() const { return carried.Get(); }
@@ -287,6 +295,9 @@ public:
     // near-black shadow, rising 0.3 pixel a tick for 100 ticks; the caller may change it. The
     // reference stays valid while the text lives (until its lifetime ends or the level restarts).
     FloatingText& AddFloatingText(const DualString& text, float atX, float atY, int32_t fontId);
+    // The first time the player meets what the profile's bit stands for (LessonBit), a white
+    // note with the text rises slowly at the point, kept on the board; afterwards nothing.
+    void ShowFirstTimeNote(int32_t bit, int32_t textId, float atX, float atY);
     // Plays the sound after delay ticks (now below 1), at most once per minGap application updates.
     void QueueSound(int32_t soundId, int32_t delay, int32_t minGap);
     FloatingTextMgr& GetFloatingTexts() { return floatingTexts; }
@@ -368,10 +379,16 @@ public:
     int32_t grabOffsetY = 0;
     // The pointer is over a station that reacts; set by the hover scan, cleared every tick.
     bool handFlag = false;
-    // A drop handed an item back into the hand (a dish put together, an item swapped out): until
-    // the pointer moves, the hand shows it held, not as a drop onto the station under it, which
-    // would look just as before the click.
+    // A drop handed an item back into the hand (a dish put together, an item swapped out): while
+    // the pointer stays over the station it came from, the hand shows it held, not as a drop onto
+    // that station, which would look just as before the click. A hand never holds still: a pixel
+    // or two of movement after the click must not bring the old look back.
     bool handedBack = false;
+    // What the pointer is over once the hand-back shows (the station and its item under the
+    // pointer), taken at the first hover after it; the held look lasts while that stays the same.
+    bool handedBackPinned = false;
+    RefPtr<Station> handedBackStation;
+    RefPtr<Item> handedBackItem;
     // The auto-send flight: ticks left (0: none), where it started and where it goes.
     int32_t autoSendTicks = 0;
     FPoint autoSendStart;

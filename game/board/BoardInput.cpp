@@ -14,6 +14,7 @@
 #include "VornAppFramework/graphics/Image.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Vorn {
 
@@ -76,8 +77,6 @@ void Board::MouseDownClicks(int mouseXNow, int mouseYNow, int clicks)
 
 void Board::MouseMove(int mouseXNow, int mouseYNow)
 {
-    if (mouseXNow != mouseX || mouseYNow != mouseY)
-        handedBack = false;
     mouseX = mouseXNow;
     mouseY = mouseYNow;
     MoveCarriedItem(mouseXNow, mouseYNow);
@@ -186,9 +185,23 @@ bool Board::PickUp(bool forServe)
         return false;
     if (TakeFromStation(hoveredStation.Get(), hoveredItem.Get(), forServe))
         return true;
-    if (!ClickStations() && !hoveredItem && IsFoodCookingAt(mouseX, mouseY))
+    if (!ClickStations() && !hoveredItem && (IsFoodCookingAt(mouseX, mouseY) || IsLessonKeptItemAt(mouseX, mouseY)))
         Refuse();
     return false;
+}
+
+bool Board::IsLessonKeptItemAt(int32_t px, int32_t py)
+{
+    // The belt neither hands out nor lights up an item the lesson's step keeps there: a click on
+    // it is refused all the same, so that the lesson says what to take instead.
+    Station* line = IsTutorialActive() ? FindStationById("belt") : nullptr;
+    if (line == nullptr)
+        return false;
+    std::vector<RefPtr<Item>> items;
+    line->CollectItems(items);
+    return std::any_of(items.begin(), items.end(), [this, px, py](const RefPtr<Item>& item) {
+        return item->ContainsPoint(px, py) && !tutorial->AllowsItemType(item->type);
+    });
 }
 
 bool Board::TakeFromStation(Station* station, Item* item, bool forServe)
@@ -232,10 +245,22 @@ void Board::UpdateHover()
         hoveredStation->glowHeld = false;
     hoveredItem = nullptr;
     hoveredStation = nullptr;
-    if (carried && !handedBack)
+    if (carried) {
         DropCarriedItem(1, true);
-    else if (!carried)
+        if (handedBack && !handedBackPinned) {
+            handedBackPinned = true;
+            handedBackStation = hoveredStation;
+            handedBackItem = hoveredItem;
+        }
+        if (handedBack && hoveredStation.Get() == handedBackStation.Get() && hoveredItem.Get() == handedBackItem.Get()) {
+            hoveredItem = nullptr;
+            hoveredStation = nullptr;
+        } else {
+            ForgetHandBack();
+        }
+    } else {
         HoverScan(mouseX, mouseY);
+    }
     if (hoveredItem)
         hoveredItem->highlighted = true;
     else if (hoveredStation && autoSendTicks == 0)
@@ -323,6 +348,7 @@ bool Board::DropCarriedItem(int32_t clicks, bool hover)
         return false;
     }
     SetCarriedItem(handBack.Get());
+    ForgetHandBack();
     handedBack = static_cast<bool>(carried);
     if (carried) {
         // What comes back (a product swapped out, a dish joined on the belt) comes to the pointer
@@ -459,7 +485,7 @@ void Board::SetCarriedItem(Item* item)
 {
     if (item == carried.Get())
         return;
-    handedBack = false;
+    ForgetHandBack();
     autoSendTicks = 0;
     autoSendTarget = nullptr;
     if (carried)
@@ -467,6 +493,14 @@ void Board::SetCarriedItem(Item* item)
     carried = item;
     if (carried)
         carried->SetCoordSet("drag", "");
+}
+
+void Board::ForgetHandBack()
+{
+    handedBack = false;
+    handedBackPinned = false;
+    handedBackStation = nullptr;
+    handedBackItem = nullptr;
 }
 
 void Board::MoveCarriedItem(int32_t px, int32_t py)

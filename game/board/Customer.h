@@ -168,7 +168,8 @@ public:
     int32_t GetFadeAlpha() const;
     // The top of the head on the board; withWalk follows the walk and the kind's anchor height.
     FPoint GetHeadAnchor(bool withWalk) const;
-    // Whether the board point lies on the figure as it is drawn now (its cel's opaque pixels).
+    // Whether the board point lies on the figure as it is drawn now (its cel's opaque pixels), a
+    // dog owner's dog included.
     bool IsPictureAt(int32_t px, int32_t py) const;
 
     // The order (CustomerOrderDraw.cpp). Positions are relative to the customer's position and its

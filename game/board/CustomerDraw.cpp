@@ -40,6 +40,20 @@ Image* PictureById(int32_t id)
     return static_cast<Image*>(GetResourceById(id));
 }
 
+// Whether the cel's pixel at (dx, dy) from its top-left is opaque enough to count as the picture.
+// Only a decoded picture has pixels; an unloaded one is never hit.
+bool IsCelPixelAt(Image* image, int32_t celIndex, int64_t dx, int64_t dy)
+{
+    auto* picture = dynamic_cast<MemoryImage*>(image);
+    if (picture == nullptr)
+        return false;
+    const Rect cel = picture->GetCelRect(celIndex);
+    if (dx < 0 || dy < 0 || dx >= cel.width || dy >= cel.height)
+        return false;
+    const uint32_t colour = GetImagePixel(*picture, static_cast<int>(cel.x + dx), static_cast<int>(cel.y + dy));
+    return (colour >> 24) > PictureHitAlpha;
+}
+
 } // namespace
 
 void Customer::BuildAnimations()
@@ -98,18 +112,16 @@ FPoint Customer::GetHeadAnchor(bool withWalk) const
 
 bool Customer::IsPictureAt(int32_t px, int32_t py) const
 {
-    // Only a decoded picture has pixels; an unloaded one is never hit.
-    auto* picture = dynamic_cast<MemoryImage*>(PictureById(GetImageId()));
-    if (picture == nullptr)
-        return false;
     const Point offset = GetKindInfo().drawOffset;
-    const int64_t dx = int64_t { px } - (x + offset.x - PictureLeft);
-    const int64_t dy = int64_t { py } - (GetDrawY() + offset.y + PictureDrop);
-    const Rect cel = picture->GetCelRect(ChooseCel());
-    if (dx < 0 || dy < 0 || dx >= cel.width || dy >= cel.height)
-        return false;
-    const uint32_t colour = GetImagePixel(*picture, static_cast<int>(cel.x + dx), static_cast<int>(cel.y + dy));
-    return (colour >> 24) > PictureHitAlpha;
+    const int32_t drawX = x + offset.x - PictureLeft;
+    const int32_t drawY = GetDrawY() + offset.y + PictureDrop;
+    const int64_t dx = int64_t { px } - drawX;
+    const int64_t dy = int64_t { py } - drawY;
+    if (IsCelPixelAt(PictureById(GetImageId()), ChooseCel(), dx, dy))
+        return true;
+    // The dog stands beside its owner and is drawn as part of her: what is put on it is meant for her.
+    return overlay != nullptr && IsCelPixelAt(overlay->GetPicture(), overlay->ChooseCel(*this),
+                                              dx - overlay->offsetX, dy - overlay->offsetY);
 }
 
 void Customer::Draw(Graphics& g)

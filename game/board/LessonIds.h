@@ -21,6 +21,13 @@ constexpr int32_t RecipeTip = 0x1000;
 // A Challenge level has been lost; a Relax level has been played.
 constexpr int32_t ChallengeLost = 0x2000;
 constexpr int32_t RelaxPlayed = 0x4000;
+// A machine no lesson teaches has been introduced by a note where it first stood in a kitchen.
+constexpr int32_t FryerNote = 0x8000;
+constexpr int32_t SoupNote = 0x10000;
+constexpr int32_t JuiceNote = 0x20000;
+// The first power-up badge on a belt item, and the first machine with a speed bolt, have been explained.
+constexpr int32_t PowerupNote = 0x40000;
+constexpr int32_t BoltNote = 0x80000;
 } // namespace LessonBit
 
 // The steps of the lessons, in the order each lesson runs them; a step that completes goes on to
@@ -133,6 +140,10 @@ constexpr int32_t BurgerOntoWorkStation = 85;
 constexpr int32_t BurgerAddPatty = 86;
 constexpr int32_t BurgerAddTopBun = 87;
 constexpr int32_t BurgerServe = 88;
+
+// A note on a new machine that no lesson teaches: its dialog, once the machine has blinked in.
+constexpr int32_t MachineNoteStart = 89;
+constexpr int32_t MachineNote = 90;
 } // namespace LessonStep
 
 } // namespace Vorn

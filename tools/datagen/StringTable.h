@@ -18,7 +18,7 @@ struct StringEntry {
 };
 
 // The number of entries the game reads by position (ids 0 to StringEntryCount - 1).
-constexpr int32_t StringEntryCount = 1843;
+constexpr int32_t StringEntryCount = 1849;
 
 // Every entry in id order.
 std::vector<StringEntry> GameStringEntries();

@@ -57,7 +57,7 @@ const FixedString RecipeTexts[] = {
     {181, "RECIPE_ENGLISH_MUFFIN", "Toast an English muffin in the toaster."},
     {182, "RECIPE_TOAST_JAM", "Put toast on a plate and add jam."},
     {183, "RECIPE_MUFFIN_JAM", "Jam goes on a toasted English muffin too."},
-    {184, "RECIPE_TOASTER_AFTER", "Take it out as soon as it pops up."},
+    {184, "RECIPE_TOASTER_AFTER", "It pops up when it is ready and stays warm in the toaster until you take it out."},
     {185, "RECIPE_WAFFLE_SUGAR", "Dust a waffle from the toaster with sugar."},
     {186, "RECIPE_WAFFLE_SYRUP", "Pour syrup over a plate of waffles at the syrup machine."},
     {187, "RECIPE_WAFFLE_CREAM", "Add whipped cream to a plate of waffles at the cream machine."},

@@ -26,6 +26,9 @@ const FixedString FixedTexts[] = {
     {1642, "LESSON_TITLE", "Kitchen Lesson"},
     {1643, "LESSON_TITLE_MORE", "One More Thing"},
     {1644, "LESSON_DONE", "Lesson Learned!"},
+    // Notes that rise over the board the first time the player meets what they explain.
+    {1847, "NOTE_POWERUP_BADGE", "A power-up! Serve this item to a customer and its power works at once."},
+    {1848, "NOTE_SPEED_BOLT", "Speed! The machines with a bolt work fast for a while."},
 };
 
 // Where every bubble stands: on the floor below the belt, left of the trash can and the work
@@ -68,8 +71,10 @@ const FixedString Dialogs[] = {
     {1702, "LESSON_GRILL_DONE",
      "Well done! Grilled food goes on a plate before you serve it, and extra food goes in the trash."},
     {1703, "LESSON_TOASTER", "This kitchen has a toaster. It makes toast and bakes waffles."},
+    // Both variants close with this dialog (the next id is another lesson's), so it names no bread.
     {1728, "LESSON_TOASTER_DONE",
-     "You have mastered the toaster! Serve toast and waffles as each order shows them: on a plate only when it shows one."},
+     "You have mastered the toaster! Serve what comes out of it as each order shows it: on a plate only when the order "
+     "shows one."},
     {1729, "LESSON_READY_MADE", "Cheeseburgers today! They come along the belt ready to serve."},
     {1733, "LESSON_READY_MADE_DONE", "Well done! A dish fits every customer who ordered it, whoever it was made for."},
     {1734, "LESSON_TIP_METER",
@@ -83,7 +88,18 @@ const FixedString Dialogs[] = {
     {1742, "LESSON_SAMPLES",
      "The sample tray holds treats. A treat makes a waiting customer a little more patient."},
     {1749, "LESSON_SAMPLES_DONE",
-     "Treats are few, so save them for customers who are about to leave. Cookie power-ups refill the tray."},
+     "Treats are few, so save them for customers who are about to leave."},
+    // The notes on machines no lesson teaches, where one first stands in a kitchen.
+    {1846, "LESSON_NOTE_TITLE", "A New Machine"},
+    {1843, "LESSON_NOTE_FRYER",
+     "This kitchen has a new fryer. Put an empty fry carton from the belt in it, and the fryer fills it for you. "
+     "Take the carton out when it is full and serve it."},
+    {1844, "LESSON_NOTE_SOUP",
+     "This kitchen has a soup machine. Put an empty bowl from the belt in it, and the machine fills it with hot "
+     "soup. Take the bowl out when it is full and serve it."},
+    {1845, "LESSON_NOTE_JUICE",
+     "This kitchen has an orange juice tap. Put an empty glass from the belt in it, and the tap fills it with "
+     "juice. Take the glass out when it is full and serve it."},
 };
 
 // One step's bubble; alt is the second variant's text, or null when both variants read the same.
@@ -125,8 +141,13 @@ const Step Steps[] = {
     {1675, "LESSON_FRIES_S22", "The fryer holds one carton. When the fries are done, click the fryer with this carton to swap it for the fries.", nullptr},
     {1676, "LESSON_COLA_S23", "Right-click the cola in your hand to serve it at once.", nullptr},
     {1677, "LESSON_FRIES_S23", "Right-click the fries in your hand to serve them at once.", nullptr},
-    {1678, "LESSON_COLA_S24", "When the next cola is full, take it from the machine, but hold on to it: this one is not served yet.", nullptr},
-    {1679, "LESSON_FRIES_S24", "When the next fries are done, take them from the fryer, but hold on to them: these are not served yet.", nullptr},
+    // The last customer waits for this one: the words say why it is not served at once.
+    {1678, "LESSON_COLA_S24",
+     "When the next cola is full, take it out. The last customer can wait: first see where a finished cola waits.",
+     nullptr},
+    {1679, "LESSON_FRIES_S24",
+     "When the next fries are done, take them out. The last customer can wait: first see where finished fries wait.",
+     nullptr},
     {1680, "LESSON_COLA_S25", "A finished cola can wait in the machine until a customer needs it. Click the machine to put it back in.", nullptr},
     {1681, "LESSON_FRIES_S25", "Finished fries can wait in the fryer until a customer needs them. Click the fryer to put them back in.", nullptr},
     {1682, "LESSON_COLA_S26", "Right-click the cola in the machine to serve the last customer.", nullptr},

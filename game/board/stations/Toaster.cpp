@@ -643,7 +643,9 @@ void Toaster::DrawSlots(Graphics& g, bool highlighted)
         Item* item = slotItems[s].Get();
         if (item != nullptr && !flights.IsFlying(*item)) {
             const bool wasHighlighted = item->highlighted;
-            item->highlighted = highlightHeld;
+            // Finished toast glows as a machine's ready light does: the levers alone, back up,
+            // read as an idle toaster.
+            item->highlighted = highlightHeld || IsDone(slot);
             item->Draw(g);
             item->highlighted = wasHighlighted;
             if (IsToasting(slot)) {

@@ -10,6 +10,7 @@
 
 #include "game/items/core/ComplexItem.h"
 #include "game/items/core/Item.h"
+#include "game/items/core/MachineKinds.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "game/resources/ResourceIds.h"
@@ -170,7 +171,39 @@ void TutorialMgr2::StartForLevel()
         level <= LastHintLevel && profile->GetHintFlag())
         StartTutorial(LessonBit::ReadyMade);
     if (!IsActive())
+        StartMachineNote();
+    if (!IsActive())
         CheckHints();
+}
+
+void TutorialMgr2::StartMachineNote()
+{
+    // The stations new in this kitchen (only on the level's first play): a fryer, a soup machine
+    // or the juice tap that no lesson teaches gets a note the first time one stands there.
+    for (const std::string& name : board.GetNewStationNames()) {
+        const Station* station = board.FindStationById(name);
+        if (station == nullptr)
+            continue;
+        const MachineKindInfo& info = GetMachineKindInfo(station->typeId);
+        int32_t bit = 0;
+        if (info.fryer) {
+            bit = LessonBit::FryerNote;
+            noteTextId = StringId::LessonNoteFryer;
+        } else if (info.kind == MachineKind::ChickenSoup || info.kind == MachineKind::PotatoSoup ||
+                   info.kind == MachineKind::TomatoSoup) {
+            bit = LessonBit::SoupNote;
+            noteTextId = StringId::LessonNoteSoup;
+        } else if (info.kind == MachineKind::Juice) {
+            bit = LessonBit::JuiceNote;
+            noteTextId = StringId::LessonNoteJuice;
+        }
+        if (bit == 0)
+            continue;
+        StartTutorial(bit);
+        if (IsActive())
+            return;
+    }
+    noteTextId = -1;
 }
 
 void TutorialMgr2::StartTutorial(int32_t bit)
@@ -203,6 +236,11 @@ void TutorialMgr2::StartTutorial(int32_t bit)
         break;
     case LessonBit::TipMeterUpgrade:
         step = LessonStep::UpgradeStart;
+        break;
+    case LessonBit::FryerNote:
+    case LessonBit::SoupNote:
+    case LessonBit::JuiceNote:
+        step = LessonStep::MachineNoteStart;
         break;
     default:
         return;
@@ -352,6 +390,7 @@ void TutorialMgr2::Reset()
     shownTextId = -1;
     stepTextId = -1;
     treatsAtStepStart = 0;
+    noteTextId = -1;
 }
 
 void TutorialMgr2::SetStep(int32_t step, bool resume)
@@ -420,8 +459,11 @@ void TutorialMgr2::ScheduleStep(int32_t step, int32_t delay)
 void TutorialMgr2::Finish()
 {
     BoardProfile* profile = board.GetProfile();
-    if (profile != nullptr && tutorialBit != 0)
-        profile->SetTutorialBits(tutorialBit);
+    if (profile != nullptr && tutorialBit != 0) {
+        // The drink lesson run with the fryer has taught the fryer: no note on it follows.
+        const bool taughtFryer = tutorialBit == LessonBit::Machine && !drinkIsCola;
+        profile->SetTutorialBits(taughtFryer ? tutorialBit | LessonBit::FryerNote : tutorialBit);
+    }
     board.FreeAllSeats();
     if (BeltControl* belt = board.GetBelt())
         belt->ClearItems();

@@ -32,8 +32,8 @@ extern int32_t& PendingTutorialLesson;
 // step.
 extern int32_t& LastDebugTutorialLesson;
 
-// The in-game tutorial: a machine of numbered steps (2 to 82, and 84 to 88, the drink lesson's
-// burger) run inside an Adventure level. A step shows a speech bubble, may open a lesson dialog,
+// The in-game tutorial: a machine of numbered steps (2 to 82, 84 to 88, the drink lesson's burger,
+// and 89 to 90, the note on a new machine) run inside an Adventure level. A step shows a speech bubble, may open a lesson dialog,
 // has the robot queue items for the belt, seats scripted customers and limits what the player may
 // do; the board, its stations and customers report what the player did, and each step waits for
 // one such report. A finished lesson sets its bit in the player's profile and never runs again for
@@ -145,6 +145,8 @@ private:
     Customer& AddCustomer(Item& order, int32_t delay, Item* second);
     void SeatCustomer(Customer& customer);
     void CheckHints();
+    // A note on a new machine that no lesson teaches, once per kind of machine.
+    void StartMachineNote();
     bool HasUpcomingCustomer(CustomerKind kind) const;
     void BlinkStation(const std::string& id);
     // The step table (TutorialSteps.cpp): a step's bubble, permissions and one-time actions, and
@@ -205,6 +207,8 @@ private:
     int32_t treatsAtStepStart = 0;
     // The level blinks its new stations in first: the first steps wait for that.
     bool newStations = false;
+    // The dialog text of the machine note on its way; -1 for none.
+    int32_t noteTextId = -1;
 };
 
 // The board's lesson as the tutorial; null when the board's host gave it another.

@@ -466,6 +466,7 @@ void TutorialMgr2::RunStep(int32_t step, bool resume)
     case LessonStep::TipMeterStart:
     case LessonStep::SamplesStart:
     case LessonStep::HintStart:
+    case LessonStep::MachineNoteStart:
         ScheduleStep(step + 1, StepDelay());
         return;
     default:
@@ -646,6 +647,11 @@ void TutorialMgr2::RunOnceActions(int32_t step)
         if (TreatSupply* tray = board.FindTreatSupply())
             tray->AddTreats(nullptr, 3);
         Finish();
+        break;
+    case LessonStep::MachineNote:
+        // The machine has blinked in: what it is and what goes in it, then the day goes on.
+        OpenDialog(noteTextId, StringId::LessonNoteTitle, 0);
+        ScheduleStep(FinishStep, 10);
         break;
     case LessonStep::HintFlyBy:
         // The robot carries the hint off behind its plane; its return completes the step.

@@ -5,6 +5,7 @@
 #include "tests/game/board/BoardTestSupport.h"
 
 #include "game/board/Customer.h"
+#include "game/board/CustomerAnim.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/stations/ChefTron.h"
 #include "game/board/stations/ConveyorBelt.h"
@@ -16,6 +17,7 @@
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemCoords.h"
 #include "game/items/core/ItemTypes.h"
+#include "game/items/drawing/ImageInfo.h"
 #include "game/items/core/MachineKinds.h"
 #include "game/levels/CoordParser.h"
 #include "tests/game/board/GamePictures.h"
@@ -35,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -500,9 +503,10 @@ TEST_F(KitchenWindow, TheNewestItemRidingUpStopsUnderThePointerAndAClickTakesIt)
 }
 
 // A patty clicked onto the bun on the work table: the burger comes into the hand at once, shown
-// held there in full, not as another drop onto the table, which would look as before the click.
-// Once the pointer moves, the table shows as the place the burger would go.
-TEST_F(KitchenWindow, WhatTheWorkTableHandsBackShowsHeldUntilThePointerMoves)
+// held there in full, not as another drop onto the table, which would look as before the click
+// and ask for a second one. The hand that clicked moves a little and the burger still shows held;
+// once the pointer has left the table and comes back, the table shows as the place it would go.
+TEST_F(KitchenWindow, WhatTheWorkTableHandsBackShowsHeldUntilThePointerLeavesIt)
 {
     const RefPtr<Item> bun(CreateItem(ItemType::BottomBun));
     bun->SetPosition(static_cast<float>(workStation->x), static_cast<float>(workStation->y));
@@ -521,8 +525,17 @@ TEST_F(KitchenWindow, WhatTheWorkTableHandsBackShowsHeldUntilThePointerMoves)
     EXPECT_TRUE(onTable.empty());
     w->board.Tick();
     EXPECT_EQ(w->board.GetHoveredStation(), nullptr) << "the burger shows held, not as a drop onto the table";
-    w->Move(at.x + 2, at.y);
-    EXPECT_EQ(w->board.GetHoveredStation(), workStation);
+    // The hand's own jitter after a click.
+    for (const Point step : { Point(2, 0), Point(3, 2), Point(-2, 4) }) {
+        w->Move(at.x + step.x, at.y + step.y);
+        EXPECT_EQ(w->board.GetHoveredStation(), nullptr) << "moved by " << step.x << "," << step.y;
+    }
+    w->Move(at.x, at.y - 150);
+    EXPECT_NE(w->board.GetHoveredStation(), workStation);
+    w->Move(at.x, at.y);
+    EXPECT_EQ(w->board.GetHoveredStation(), workStation) << "back over the table, it takes the burger";
+    w->Click(at.x, at.y);
+    EXPECT_EQ(w->board.GetCarriedItem(), nullptr);
     w->board.SetCarriedItem(nullptr);
 }
 
@@ -614,6 +627,158 @@ TEST_F(KitchenWindow, TheTrayGivesATreatToTheCustomerClickedOn)
         w->Click(stand->x, stand->y);
         EXPECT_EQ(stand->held.Get(), &tray);
     }
+}
+
+// The dog stands beside its owner and is drawn as part of her: a dish clicked onto the dog goes to
+// the owner who ordered it.
+TEST_F(KitchenWindow, ADishClickedOntoTheDogServesItsOwner)
+{
+    const RefPtr<Customer> owner(new Customer());
+    owner->kind = CustomerKind::DogBag;
+    owner->BuildAnimations();
+    ASSERT_NE(owner->overlay, nullptr);
+    owner->SetPatience(5000, 800);
+    owner->AddOrderItem(*RefPtr<Item>(CreateItem(ItemType::Bacon)), false);
+    w->board.EditSlots()[1].Seat(owner.Get());
+    owner->walkStep = 0;
+    // A point on the dog, below the owner's bubble and off her own figure, which shows alone
+    // while the dog is taken away for a moment.
+    const auto onOwnerAlone = [&owner](int32_t px, int32_t py) {
+        std::unique_ptr<CustomerAnim> dog = std::move(owner->overlay);
+        const bool hit = owner->IsPictureAt(px, py);
+        owner->overlay = std::move(dog);
+        return hit;
+    };
+    std::optional<Point> onDog;
+    for (int32_t py = owner->GetDrawY() + 60; py < 600 && !onDog; py += 2) {
+        for (int32_t px = owner->x - 160; px < owner->x && !onDog; px += 2) {
+            if (owner->IsPictureAt(px, py) && !onOwnerAlone(px, py))
+                onDog = Point(px, py);
+        }
+    }
+    ASSERT_TRUE(onDog.has_value()) << "the dog shows beside its owner";
+    const RefPtr<Item> bacon(CreateItem(ItemType::Bacon));
+    w->board.SetCarriedItem(bacon.Get());
+    w->Move(onDog->x, onDog->y);
+    EXPECT_EQ(w->board.GetHoveredStation(), owner.Get()) << "the owner lights up under the dish";
+    w->Click(onDog->x, onDog->y);
+    EXPECT_EQ(w->board.GetCarriedItem(), nullptr);
+    EXPECT_EQ(owner->firstOrder[0].served, 1);
+}
+
+// Finished toast glows in the toaster as a machine's ready light does: the levers alone, back up
+// where they stand when the toaster is idle, do not tell the player it is ready.
+TEST_F(KitchenWindow, FinishedToastGlowsInTheToaster)
+{
+    const RefPtr<Item> bread(CreateItem(ItemType::Bread));
+    bread->SetPosition(static_cast<float>(toaster->x + 10), static_cast<float>(toaster->y));
+    ASSERT_TRUE(toaster->AcceptDrop(*bread, false, nullptr));
+    // Glow-green pixels in a band 4 pixels wide above and beside the toast's picture.
+    const auto glowAround = [this, &bread](const char* shot) {
+        MemoryImage frame;
+        frame.Create(800, 600);
+        {
+            Graphics g(&frame);
+            w->board.Draw(g);
+        }
+        EXPECT_TRUE(test::WriteShot(frame, test::ShotFolder("board"), shot));
+        Rect picture;
+        bread->GetHitRect(picture);
+        int32_t green = 0;
+        for (int32_t py = picture.y - 4; py < picture.y + picture.height / 2; ++py) {
+            for (int32_t px = picture.x - 4; px < picture.x + picture.width + 4; ++px) {
+                const bool inside = px >= picture.x && px < picture.x + picture.width && py >= picture.y;
+                const uint32_t colour = GetImagePixel(frame, px, py);
+                const uint32_t r = (colour >> 16) & 0xFF;
+                const uint32_t g = (colour >> 8) & 0xFF;
+                const uint32_t b = colour & 0xFF;
+                green += !inside && g > 120 && g > r + 60 && g > b + 60 ? 1 : 0;
+            }
+        }
+        return green;
+    };
+    w->Move(100, 550);
+    for (int32_t tick = 0; tick < 200 && !toaster->IsDone(Toaster::Right) && !toaster->IsDone(Toaster::Left); ++tick)
+        w->board.Tick();
+    const int32_t whileToasting = glowAround("toaster-toasting");
+    for (int32_t tick = 0; tick < 3000 && !toaster->IsDone(Toaster::Right) && !toaster->IsDone(Toaster::Left); ++tick)
+        w->board.Tick();
+    ASSERT_TRUE(toaster->IsDone(Toaster::Right) || toaster->IsDone(Toaster::Left));
+    EXPECT_EQ(whileToasting, 0);
+    EXPECT_GT(glowAround("toaster-ready"), 10) << "the finished toast glows";
+}
+
+namespace {
+
+// The first lunch's fryers at their spots, with the belt under them.
+const char* const FryerKitchenLayout = "<SidesMachine type=\"onionrings\" x=\"234\" y=\"81\"/>\n"
+                                       "<SidesMachine type=\"fries\" x=\"287\" y=\"81\"/>\n"
+                                       "<SidesMachine type=\"curlyfries\" x=\"342\" y=\"76\"/>\n"
+                                       "<ConveyorBelt x=\"0\" y=\"0\" spacing=\"50\">paths/r1.path</ConveyorBelt>\n"
+                                       "<WorkStation x=\"567\" y=\"370\"/>\n";
+
+} // namespace
+
+// An empty carton clicked anywhere on a fryer's body goes into that fryer, not only on its small
+// tray.
+TEST(BoardInputRealWindow, ACartonClickedOnAFryersBodyGoesIntoIt)
+{
+    host::VideoScope video("x11");
+    if (!video.Started())
+        GTEST_SKIP() << "no X server: " << video.Error();
+    host::WorkAreaOverrideScope workArea = host::OverrideWorkArea(host::WindowRect { 0, 0, 1280, 1024 });
+    const DataSetPictures data;
+    CoordParser coords;
+    ASSERT_TRUE(coords.LoadFile(test::GameDataFolder() + "levels/Coords.xml", false));
+    WindowBoard w(FryerKitchenLayout);
+    ASSERT_TRUE(w.opened);
+    ASSERT_TRUE(w.world.started) << testing::PrintToString(w.world.host.loadErrors);
+    SetItemCoordsTable(&coords.GetTable());
+    for (const MachineKind kind : { MachineKind::OnionRings, MachineKind::Fries, MachineKind::CurlyFries }) {
+        FillingStation* fryer = nullptr;
+        for (const RefPtr<Station>& station : w.board.GetStations()) {
+            if (station->typeId == MachineKindNumber(kind))
+                fryer = static_cast<FillingStation*>(station.Get());
+        }
+        const char* id = GetMachineKindInfo(kind).layoutIds[0];
+        ASSERT_NE(fryer, nullptr) << id;
+        ASSERT_FALSE(fryer->backPictures.empty());
+        const ImageInfo& body = *fryer->backPictures.front();
+        auto* picture = dynamic_cast<MemoryImage*>(body.image);
+        ASSERT_NE(picture, nullptr);
+        // Down the drawn body, from its top to its foot, at its left, middle and right: the
+        // pictures of the row overlap far beyond the bodies drawn in them.
+        for (const int32_t part : { 10, 35, 60, 85 }) {
+            const int32_t row = picture->GetHeight() * part / 100;
+            int32_t left = -1;
+            int32_t right = -1;
+            for (int32_t column = 0; column < picture->GetWidth(); ++column) {
+                if ((GetImagePixel(*picture, column, row) >> 24) > 200) {
+                    left = left < 0 ? column : left;
+                    right = column;
+                }
+            }
+            if (left < 0)
+                continue;
+            for (const int32_t across : { 15, 50, 85 }) {
+                SCOPED_TRACE(testing::Message() << id << " at " << part << "% of its height, " << across << "% across");
+                const int32_t atX = body.x + left + (right - left) * across / 100;
+                const int32_t atY = body.y + row;
+                if (atY < Board::TouchMargin)
+                    continue;
+                const RefPtr<Item> carton(CreateItem(ItemType::SmallSideCont));
+                w.board.SetCarriedItem(carton.Get());
+                w.Move(atX, atY);
+                EXPECT_EQ(w.board.GetHoveredStation(), fryer);
+                w.Click(atX, atY);
+                EXPECT_EQ(fryer->GetHeldItem(), carton.Get());
+                for (const RefPtr<Station>& station : w.board.GetStations())
+                    station->Clear();
+                w.board.SetCarriedItem(nullptr);
+            }
+        }
+    }
+    SetItemCoordsTable(nullptr);
 }
 
 } // namespace Vorn

@@ -6,6 +6,7 @@
 #include "game/board/Board.h"
 #include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
+#include "game/board/LessonIds.h"
 #include "game/board/CustomerSlot.h"
 #include "game/board/layout/LayoutParser.h"
 #include "game/board/player/LessonPlayer.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -631,6 +633,83 @@ TEST_F(Lessons, TheFirstLevelsLessonsKeepTheirWordsInOnePlaceClearOfTheHeldItem)
         EXPECT_FALSE(tutorial.IsActive()) << "stuck in step " << tutorial.GetStep();
         faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    }
+}
+
+// A fryer, a soup machine or the orange juice tap that no lesson teaches is introduced by a note
+// the first time one stands in a kitchen, after it has blinked in, and never again; the day then
+// runs as any other.
+TEST_F(Lessons, AMachineNoLessonTeachesGetsANoteWhereItFirstStands)
+{
+    // Every lesson seen, so that only the notes can start.
+    profile.tutorialBits = LessonBit::Basics | LessonBit::Machine | LessonBit::TipMeter | LessonBit::Samples |
+                           LessonBit::ReadyMade | LessonBit::Grill | LessonBit::Toaster | LessonBit::TipMeterUpgrade;
+    struct Note {
+        int32_t bit;
+        const char* words;
+        int32_t shown = 0;
+    };
+    Note notes[] = { { LessonBit::FryerNote, "new fryer" }, { LessonBit::SoupNote, "soup machine" },
+                     { LessonBit::JuiceNote, "orange juice tap" } };
+    const auto allShown = [&notes] {
+        return std::all_of(std::begin(notes), std::end(notes), [](const Note& note) { return note.shown > 0; });
+    };
+    // The story levels in order, each played for the first time.
+    for (int32_t index = 0; index < 120 && !allShown(); ++index) {
+        host.lessonDialogs.clear();
+        std::unique_ptr<Board> board = Start(index, 0);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        const CurrentBoard running(*board);
+        for (int32_t tick = 0; tick < 400; ++tick)
+            board->Tick();
+        EXPECT_FALSE(board->GetTutorial()->IsActive()) << "level " << index;
+        for (Note& note : notes) {
+            const auto shown = std::count_if(host.lessonDialogs.begin(), host.lessonDialogs.end(),
+                                             [&note](const std::string& words) { return words.find(note.words) != std::string::npos; });
+            if (shown == 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "level " << index << ": " << note.words);
+            EXPECT_EQ(note.shown, 0) << "the note comes once";
+            EXPECT_TRUE(profile.HasTutorialBits(note.bit));
+            EXPECT_FALSE(board->GetNewStationNames().empty()) << "the machine is new in this kitchen";
+            note.shown += static_cast<int32_t>(shown);
+        }
+    }
+    for (const Note& note : notes)
+        EXPECT_EQ(note.shown, 1) << note.words;
+}
+
+// A burger part taken out of turn in the burger lesson is refused with words that say which part
+// comes next, whichever part the player tried.
+TEST_F(Lessons, TheBurgerLessonAnswersAPartTakenOutOfTurn)
+{
+    struct Row {
+        const char* name;
+        int32_t step;
+        int32_t tried;
+    };
+    static const Row rows[] = {
+        { "the top bun before the bottom bun", LessonStep::BurgerTakeBottomBun, ItemType::TopBun },
+        { "the patty before the bottom bun", LessonStep::BurgerTakeBottomBun, ItemType::BeefPatty },
+        { "the top bun before the patty", LessonStep::BurgerAddPatty, ItemType::TopBun },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Board> board = Start(16, 2);
+        ASSERT_NE(board, nullptr) << testing::PrintToString(host.loadErrors);
+        const CurrentBoard running(*board);
+        LessonPlayer pupil(*board);
+        TutorialMgr2& tutorial = *TutorialOf(*board);
+        ASSERT_TRUE(PlayUntil(*board, pupil, row.step)) << "stuck in step " << tutorial.GetStep();
+        Item* part = WaitOnBelt(*board, row.tried);
+        ASSERT_NE(part, nullptr);
+        Rect picture;
+        part->GetHitRect(picture);
+        ClickAt(*board, picture.x + picture.width / 2, picture.y + picture.height / 2, 1);
+        EXPECT_EQ(board->GetCarriedItem(), nullptr) << "refused";
+        EXPECT_EQ(tutorial.GetStep(), row.step);
+        EXPECT_NE(Words(tutorial).find("Not quite!"), std::string::npos) << Words(tutorial);
+        EXPECT_EQ(tutorial.GetBubble() != nullptr ? tutorial.GetBubble()->age : -1, 0) << "the answer pops in";
     }
 }
 
