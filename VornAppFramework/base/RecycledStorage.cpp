@@ -47,7 +47,7 @@ size_t FreeListOf(size_t size)
 }
 
 // Under the address sanitizer a freed block stays poisoned while it waits, so that a use after
-// free is still caught; only its link is read, briefly unpoisoned.
+// free is still caught; all but its link, which the leak checker follows to the blocks after it.
 void PoisonFreed([[maybe_unused]] void* block, [[maybe_unused]] size_t size)
 {
 #ifdef VORN_RECYCLED_POISON
@@ -75,7 +75,6 @@ void* RecycledStorage::operator new(size_t size)
         const std::lock_guard<std::mutex> held(lists.lock);
         FreeBlock* block = lists.heads[list];
         if (block != nullptr) {
-            UnpoisonReused(block, sizeof(FreeBlock));
             lists.heads[list] = block->next;
             UnpoisonReused(block, blockSize);
             return block;
@@ -97,7 +96,7 @@ void RecycledStorage::operator delete(void* block, size_t size) noexcept
     const std::lock_guard<std::mutex> held(lists.lock);
     auto* freed = ::new (block) FreeBlock { lists.heads[list] };
     lists.heads[list] = freed;
-    PoisonFreed(block, (list + 1) * BlockGranule);
+    PoisonFreed(freed + 1, (list + 1) * BlockGranule - sizeof(FreeBlock));
 }
 
 } // namespace Vorn

@@ -70,9 +70,9 @@ TEST(RecycledStorage, AListWhoseElementsComeAndGoAllocatesNothingOnceItHeldAsMan
     riding.clear();
     test::StartCountingAllocations();
     for (int i = 0; i < 100; ++i) {
-        riding.push_front(i);
-        if (riding.size() > 8)
+        if (riding.size() == 8)
             riding.pop_back();
+        riding.push_front(i);
     }
     EXPECT_EQ(test::StopCountingAllocations(), 0u);
     EXPECT_EQ(riding.front(), 99);
