@@ -196,6 +196,11 @@ bool InputScript::Parse(const std::string& source, std::string& error)
         } else if (name == "play") {
             step.command = Command::Play;
             ok = ReadNumber(words, step.a) && ReadNumber(words, step.b);
+            std::string hands;
+            if (ok && words >> hands) {
+                ok = hands == "pointer";
+                step.text = hands;
+            }
         } else if (name == "pause") {
             step.command = Command::Pause;
         } else if (name == "items") {
@@ -260,32 +265,52 @@ bool InputScript::Ready(MyApp& app, const Step& step)
         }
         // Until then it plays as play does.
         [[fallthrough]];
-    case Command::Play:
+    case Command::Play: {
+        // A recording plays as a person does, through the stations with the pointer.
+        const bool pointer = app.recordingDemo || !step.text.empty();
         if (app.board != nullptr) {
-            if (player == nullptr || playedBoard != app.board) {
+            if (player == nullptr || playedBoard != app.board || playedTicks != step.b || playedPointer != pointer) {
                 PlayerSkill skill;
                 skill.reactionTicks = step.b;
-                // A recording plays as a person does, through the stations with the pointer.
-                const PlayerHands hands = app.recordingDemo ? PlayerHands::ThroughStations : PlayerHands::DirectDrops;
+                const PlayerHands hands = pointer ? PlayerHands::ThroughStations : PlayerHands::DirectDrops;
                 player = std::make_unique<ScriptedPlayer>(*app.board, skill, static_cast<uint32_t>(step.line), hands);
-                if (app.recordingDemo)
+                if (pointer)
                     player->clickRoute = [&app](int32_t px, int32_t py, int32_t count) {
                         PostPointerClick(app, px, py, count);
                     };
                 playedBoard = app.board;
+                playedTicks = step.b;
+                playedPointer = pointer;
             }
             player->Act();
         }
         if (waited < step.a)
             return false;
-        player.reset();
-        playedBoard = nullptr;
+        if (!PlayGoesOn()) {
+            player.reset();
+            playedBoard = nullptr;
+        }
         return true;
+    }
     case Command::LessonPlay:
         return PlayLesson(app, step.b) || waited >= step.a;
     default:
         return true;
     }
+}
+
+bool InputScript::PlayGoesOn() const
+{
+    const Step& played = steps[next];
+    if (played.command != Command::Play)
+        return false;
+    for (size_t at = next + 1; at < steps.size(); ++at) {
+        const Step& step = steps[at];
+        if (step.command == Command::Seed)
+            continue;
+        return step.command == Command::Play && step.b == played.b && step.text == played.text;
+    }
+    return false;
 }
 
 bool InputScript::LessonPlayDone(MyApp& app, int32_t untilStep)

@@ -35,9 +35,12 @@ class ScriptedPlayer;
 //   quit                the game shuts down as when the player quits
 //   cheats              the developer keys on, as the "Cheat" setting turns them on
 //   select <index>      the current player's selected level (the level a board plays next)
-//   play <n> <ticks>    for n updates a scripted player serves the board's customers, each
-//                       ordered item dropped on its customer after it has seen the order for
-//                       that many ticks
+//   play <n> <ticks> [pointer]  for n updates a scripted player serves the board's customers,
+//                       each ordered item dropped on its customer after it has seen the order
+//                       for that many ticks; with pointer it serves as a person does, through the
+//                       stations, its clicks going through the window's input queue; a play
+//                       that follows one alike on the same board, with only seed commands
+//                       between, goes on with the same player
 //   pause               the board pauses (its pause picture shows while no dialog is open)
 //   type <code>         the one character of that code typed (a space, which chars cannot type)
 //   items <n>           the current player's first campaign gets a menu item for each level up
@@ -107,6 +110,11 @@ public:
     std::vector<Step> steps;
     std::string shotFolder;
 
+    // A click of the pointer at the logical position through the window's input queue, handled at
+    // once, as a person's click reaches the game (and a recording demo holds it). A count of 2 is
+    // a double click; a negative count clicks the right button.
+    static void PostPointerClick(MyApp& app, int32_t clickX, int32_t clickY, int32_t count);
+
 private:
     bool Ready(MyApp& app, const Step& step);
     bool Run(MyApp& app, const Step& step, std::string& error);
@@ -114,10 +122,12 @@ private:
     // Through the window's input queue, at the window position of the logical one, so that a
     // recording demo holds them.
     static void PostPointer(MyApp& app, int32_t type, int32_t logicalX, int32_t logicalY);
-    static void PostPointerClick(MyApp& app, int32_t clickX, int32_t clickY, int32_t count);
     // One update of a lessonplay command: true once the board's lesson is over, or the step
     // (0 for none) shows its bubble in full.
     bool PlayLesson(MyApp& app, int32_t untilStep);
+    // Whether the play being finished is followed, past seed commands only, by one that plays
+    // alike: its player then goes on playing, with what it has seen and learned.
+    bool PlayGoesOn() const;
     static bool LessonPlayDone(MyApp& app, int32_t untilStep);
 
     size_t next = 0;
@@ -125,6 +135,8 @@ private:
     // The player of a running play command and the board it plays on.
     std::unique_ptr<ScriptedPlayer> player;
     const Board* playedBoard = nullptr;
+    int32_t playedTicks = 0;
+    bool playedPointer = false;
     std::unique_ptr<LessonPlayer> pupil;
     const Board* taughtBoard = nullptr;
     // A lesson was seen running during a lessonplay command.

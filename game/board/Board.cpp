@@ -311,6 +311,10 @@ bool Board::StartLevel()
     const uint32_t shadow = level.shadowColor;
     HighlightColor = Color(static_cast<int32_t>(shadow & 0xFFFFFFu), static_cast<int32_t>(shadow >> 24));
     RenderBackground();
+    // The customers' animations, shared by kind, are made now with the level's other pictures,
+    // not as each customer arrives.
+    for (const RefPtr<Customer>& customer : queue)
+        customer->BuildAnimations();
     host.PlayMusicTrack(restaurant);
     StartLevelTutorial();
     CountAnnoyingCustomers();

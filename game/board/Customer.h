@@ -254,9 +254,11 @@ public:
     bool sideSnackRestriction = true;
     bool snackFlairRestriction = true;
     bool sundaeShakeRestriction = true;
-    CustomerAnimSet animations;
-    // The figure beside the customer (a dog owner's dog); null for the kinds without one.
-    std::unique_ptr<CustomerAnim> overlay;
+    // Shared by the customers of the kind (SharedCustomerAnimSet); null until built.
+    const CustomerAnimSet* animations = nullptr;
+    // The figure beside the customer (a dog owner's dog), shared likewise; null for the kinds
+    // without one.
+    const CustomerAnim* overlay = nullptr;
 
 private:
     void AddToList(std::vector<OrderEntry>& list, Item& item);

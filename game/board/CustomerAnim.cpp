@@ -11,6 +11,9 @@
 #include "VornAppFramework/graphics/Graphics.h"
 #include "VornAppFramework/graphics/Image.h"
 
+#include <memory>
+#include <vector>
+
 namespace Vorn {
 
 namespace {
@@ -54,6 +57,23 @@ CustomerAnimSet BuildCustomerAnimSet(int32_t kind, int32_t cels)
     return sets;
 }
 
+const CustomerAnimSet& SharedCustomerAnimSet(int32_t kind, int32_t cels)
+{
+    struct Built {
+        int32_t kind = 0;
+        int32_t cels = 0;
+        std::unique_ptr<const CustomerAnimSet> set;
+    };
+    // A set once handed out stays: customers hold it for as long as they live.
+    static std::vector<Built> built;
+    for (const Built& entry : built) {
+        if (entry.kind == kind && entry.cels == cels)
+            return *entry.set;
+    }
+    built.push_back(Built { kind, cels, std::make_unique<const CustomerAnimSet>(BuildCustomerAnimSet(kind, cels)) });
+    return *built.back().set;
+}
+
 int32_t CelForState(const CustomerAnimSet& sets, const Customer& customer, bool poorServe, int32_t poorServeCel)
 {
     if (customer.secondOrderDelay > 0 && customer.secondOrderDelay <= customer.secondOrderPause)
@@ -89,10 +109,25 @@ CustomerAnim::CustomerAnim(int32_t figurePicture)
 
 CustomerAnim::~CustomerAnim() = default;
 
+const CustomerAnim& CustomerAnim::Shared(int32_t figurePicture)
+{
+    // A figure once handed out stays: customers hold it for as long as they live.
+    static std::vector<std::unique_ptr<const CustomerAnim>> built;
+    const Image* picture = static_cast<Image*>(GetResourceById(figurePicture));
+    const int32_t cels = picture != nullptr ? picture->GetAnimCelCount() : 1;
+    for (const std::unique_ptr<const CustomerAnim>& figure : built) {
+        if (figure->pictureId == figurePicture && figure->builtCels == cels)
+            return *figure;
+    }
+    built.push_back(std::make_unique<const CustomerAnim>(figurePicture));
+    return *built.back();
+}
+
 void CustomerAnim::Build()
 {
     Image* picture = GetPicture();
     const int32_t cels = picture != nullptr ? picture->GetAnimCelCount() : 1;
+    builtCels = cels;
     if (pictureId != IMAGE_CUSTOMER_DOGBAG_DOG_ID) {
         sets = BuildCustomerAnimSet(-1, cels);
         intro.reset();
@@ -121,12 +156,12 @@ int32_t CustomerAnim::ChooseCel(const Customer& owner) const
     return CelForState(sets, owner, owner.wait >= owner.t3, 0);
 }
 
-void CustomerAnim::Draw(Graphics& g, const Customer& owner, int32_t x, int32_t y)
+void CustomerAnim::Draw(Graphics& g, const Customer& owner, int32_t x, int32_t y) const
 {
     DrawCustomerCel(g, GetPicture(), ChooseCel(owner), x + offsetX, y + offsetY, GlowLevel, owner.glowHeld);
 }
 
-void CustomerAnim::DrawStill(Graphics& g, int32_t x, int32_t y)
+void CustomerAnim::DrawStill(Graphics& g, int32_t x, int32_t y) const
 {
     DrawCustomerCel(g, GetPicture(), sets.idle.GetCel(0), x + offsetX, y + offsetY, 0, false);
 }

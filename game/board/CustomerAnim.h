@@ -25,6 +25,10 @@ struct CustomerAnimSet {
 // end it on cel 0 held for 100 ticks), happy (once, 8, frames after the first shifted past the
 // impatient poses) and the menu pause (loop, 8).
 CustomerAnimSet BuildCustomerAnimSet(int32_t kind, int32_t cels);
+// The same animations built once for each kind and cel count and shared by every customer of the
+// kind, so that a customer's arrival builds nothing. Valid as long as the program runs; main
+// thread only.
+const CustomerAnimSet& SharedCustomerAnimSet(int32_t kind, int32_t cels);
 
 // The cel of the set for the customer's state, first rule that applies: the pause before a second
 // order (menu), a reaction (idle while its delay runs, then poorServeCel when poorServe, else
@@ -44,12 +48,17 @@ public:
     CustomerAnim(const CustomerAnim&) = delete;
     CustomerAnim& operator=(const CustomerAnim&) = delete;
 
+    // The figure of the picture as its picture stands now, built once for each picture and cel
+    // count and shared by every customer it goes with. Valid as long as the program runs; main
+    // thread only.
+    static const CustomerAnim& Shared(int32_t figurePicture);
+
     // The cel for the owner's state; its first rule that applies wins.
     int32_t ChooseCel(const Customer& owner) const;
     // The chosen cel at (x, y) plus the figure's offset, brightened while the owner's glow is held.
-    void Draw(Graphics& g, const Customer& owner, int32_t x, int32_t y);
+    void Draw(Graphics& g, const Customer& owner, int32_t x, int32_t y) const;
     // The first cel of the idle animation alone, for screens that show the figure by itself.
-    void DrawStill(Graphics& g, int32_t x, int32_t y);
+    void DrawStill(Graphics& g, int32_t x, int32_t y) const;
     // Null until the picture's group is loaded.
     Image* GetPicture() const;
 
@@ -62,6 +71,8 @@ public:
 
 private:
     void Build();
+    // The picture's cel count the animations were built for.
+    int32_t builtCels = 0;
 };
 
 } // namespace Vorn

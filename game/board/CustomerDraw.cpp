@@ -60,20 +60,22 @@ void Customer::BuildAnimations()
 {
     DeleteAnimations();
     Image* picture = PictureById(GetImageId());
-    animations = BuildCustomerAnimSet(CustomerKindNumber(kind), picture != nullptr ? picture->GetAnimCelCount() : 1);
+    animations = &SharedCustomerAnimSet(CustomerKindNumber(kind), picture != nullptr ? picture->GetAnimCelCount() : 1);
     if (GetKindInfo().companion != RESOURCE_ID_COUNT)
-        overlay = std::make_unique<CustomerAnim>(GetKindInfo().companion);
+        overlay = &CustomerAnim::Shared(GetKindInfo().companion);
 }
 
 void Customer::DeleteAnimations()
 {
-    animations = CustomerAnimSet();
-    overlay.reset();
+    animations = nullptr;
+    overlay = nullptr;
 }
 
 int32_t Customer::ChooseCel() const
 {
-    return CelForState(animations, *this, done && wait >= t3, GetKindInfo().frames.sadFrame - 1);
+    static const CustomerAnimSet none;
+    return CelForState(animations != nullptr ? *animations : none, *this, done && wait >= t3,
+                       GetKindInfo().frames.sadFrame - 1);
 }
 
 int32_t Customer::GetTintLevel() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/RecycledStorage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace Vorn {
 class Graphics;
 
 // A text that rises over the board (money earned, a switch message). Times are ticks.
-class FloatingText : public RefCount {
+class FloatingText : public RefCount, public RecycledStorage {
 public:
     // 0xRRGGBB.
     uint32_t colour = 0;
@@ -44,10 +45,10 @@ public:
     void Draw(Graphics& g);
     void Clear();
 
-    const std::list<RefPtr<FloatingText>>& GetTexts() const { return texts; }
+    const RecycledList<RefPtr<FloatingText>>& GetTexts() const { return texts; }
 
 private:
-    std::list<RefPtr<FloatingText>> texts;
+    RecycledList<RefPtr<FloatingText>> texts;
 };
 
 } // namespace Vorn

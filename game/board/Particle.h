@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAppFramework/base/DualString.h"
+#include "VornAppFramework/base/RecycledStorage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class ParticleMgr;
 // A short-lived effect of the play field: a kind, an age in ticks and a lifetime. A negative age
 // is a start delay: the particle neither moves nor draws until its age reaches 0. Reference
 // counted; a ParticleMgr keeps it until Update answers false. Main thread only.
-class Particle : public RefCount {
+class Particle : public RefCount, public RecycledStorage {
 public:
     enum Kind : int32_t {
         // Draws nothing and does not move: the base of particles with their own behaviour.

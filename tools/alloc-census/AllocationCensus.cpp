@@ -6,7 +6,7 @@
 // The markers are calls of the C library's srand with two set seeds, which the game's input
 // script makes with its "seed" command; the seeds are otherwise passed on unchanged.
 //
-// Who asked is decided as the benchmarks decide it (bench/AllocationOrigin.h): the first frame of
+// Who asked is decided as the benchmarks decide it (AllocationOrigin.h): the first frame of
 // the allocating stack outside the C and C++ runtimes, in the main program (ours) or in a shared
 // library (theirs). The game links its C++ runtime into the program, which changes nothing: a
 // frame of it is passed over only when a frame of ours or a library's follows.
@@ -14,7 +14,7 @@
 // The thread that made the first marker call is the main thread; the others are counted apart.
 // SDL_RenderPresent calls are counted too, as the frames the window was shown.
 
-#include "bench/AllocationOrigin.h"
+#include "tools/alloc-census/AllocationOrigin.h"
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -37,16 +37,17 @@ void* __libc_memalign(size_t alignment, size_t size);
 
 namespace {
 
-using Vorn::bench::AllocationOrigin;
-using Vorn::bench::CodeKind;
-using Vorn::bench::LoadedCodeMap;
-using Vorn::bench::StackWalk;
+using Vorn::census::AllocationOrigin;
+using Vorn::census::CodeKind;
+using Vorn::census::LoadedCodeMap;
+using Vorn::census::StackWalk;
 
 constexpr unsigned StartSeed = 867531;
 constexpr unsigned StopSeed = 867532;
 
-// Frames kept per site, from the deciding frame outward.
-constexpr int SiteFrames = 10;
+// Frames kept per site, from the deciding frame outward: as many as a walk takes, so that a
+// report can tell who asked from the callers far out (the scripted player behind a click).
+constexpr int SiteFrames = StackWalk::MaxFrames;
 constexpr size_t SiteSlots = 8192;
 
 // One distinct allocating stack.
@@ -208,7 +209,7 @@ const char* OwnerName(int16_t owner)
     case -3:
         return "unwalked";
     default: {
-        const Vorn::bench::LoadedCode& object = code[static_cast<size_t>(owner)];
+        const Vorn::census::LoadedCode& object = code[static_cast<size_t>(owner)];
         return object.kind == CodeKind::Program ? "program" : object.name;
     }
     }

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Counts the optimised game's allocations per main-loop pass while it runs a level, from outside:
 # the game runs under the allocation census (AllocationCensus.cpp, loaded with LD_PRELOAD), and an
-# input script takes a new player to level 30, lets the level run until its customers sit, then
-# marks a window of UPDATES updates (one main-loop pass each at normal speed). Prints the
-# allocations per pass, ours apart from the libraries', and the stacks of ours.
+# input script takes a new player to a level, lets it run, then marks a window of UPDATES updates
+# (one main-loop pass each at normal speed). Prints the allocations per pass, ours apart from the
+# libraries', and the stacks of ours.
 #
-#   tools/alloc-census/count-game-allocations.sh [idle|play] [UPDATES]
+#   tools/alloc-census/count-game-allocations.sh [idle|play|belt] [UPDATES]
 #
-# idle (the default) leaves the level to itself: customers arrive, wait, lose patience and leave;
-# play has the script's player serve them. GAME names the program (default build/rel/bin/quorvane2,
-# made by tools/run-game.sh); the window opens on DISPLAY, offscreen without one. DEPTH is how many
-# functions of each stack of ours are named (default 4).
+# idle (the default) leaves level 30 to itself once its customers sit: customers arrive, wait,
+# lose patience and leave; play has the script's player serve them, each ordered item dropped on
+# its customer. belt plays level 41 (the third restaurant's) as a person does: the script's
+# player takes what the orders need off the belt and from the machines with the pointer, its
+# clicks going through the window's input, builds the dishes and serves them while the belt's
+# robot refills the belt; the window opens after the level's first minute. What the scripted
+# player allocates while it looks and thinks (it stands for the person, who allocates nothing in
+# the game) is counted apart; what the game does with its clicks is the game's. GAME names the
+# program (default build/rel/bin/quorvane2, made by tools/run-game.sh); the window opens on
+# DISPLAY, offscreen without one. DEPTH is how many functions of each stack of ours are named
+# (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 mode=${1:-idle}
@@ -23,12 +30,15 @@ trap 'rm -rf "$work"' EXIT
 ${CXX:-c++} -std=c++17 -O2 -g -fPIC -shared -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Werror -o "$work/census.so" \
   -I. tools/alloc-census/AllocationCensus.cpp -ldl
 
+# The seeds 867531 and 867532 are the census's markers; the belt's player plays on across them.
+level="30 29"
+before="updates 1500"
 case "$mode" in
 idle) run="updates $updates" ;;
 play) run="play $updates 40" ;;
-*) echo "mode: idle or play" >&2; exit 2 ;;
+belt) level="41 40" before="play 6000 40 pointer" run="play $updates 40 pointer" ;;
+*) echo "mode: idle, play or belt" >&2; exit 2 ;;
 esac
-# The seeds 867531 and 867532 are the census's markers.
 cat >"$work/script.txt" <<EOF
 wait mainmenu
 wait dialog 1
@@ -36,12 +46,12 @@ chars Census
 key 13
 wait nodialog
 updates 70
-level 30 29
+level $level
 wait beginlevel
 updates 30
 click 690 560
 wait board
-updates 1500
+$before
 seed 867531
 $run
 seed 867532
@@ -60,13 +70,14 @@ video=()
   { echo "the game failed:" >&2; tail -n 30 "$work/game.log" >&2; exit 1; }
 [ -s "$work/census.txt" ] || { echo "the game never reached the census window:" >&2; tail -n 30 "$work/game.log" >&2; exit 1; }
 
-python3 - "$work/census.txt" "$game" "$updates" "$mode" "${DEPTH:-4}" <<'PY'
+python3 - "$work/census.txt" "$game" "$updates" "$mode" "${DEPTH:-4}" "${level%% *}" <<'PY'
 import collections
 import re
 import subprocess
 import sys
 
-report, game, updates, mode, depth = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], int(sys.argv[5])
+report, game, updates, mode, depth, level = (sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4],
+                                             int(sys.argv[5]), sys.argv[6])
 lines = open(report).read().splitlines()
 header = {}
 sites = []
@@ -88,14 +99,6 @@ for line in lines:
     else:
         print(line)
 
-print(f"level 30, {mode}, {updates} main-loop passes (one update each) in {header['seconds']:.1f} s, "
-      f"{int(header['presents'])} frames presented")
-for name, tally in tallies.items():
-    print(f"{name}: ours {tally['ours'] / updates:.3f} a pass ({tally['ours']}), "
-          f"libraries {tally['libraries'] / updates:.3f} a pass ({tally['libraries']})")
-    for library, count in sorted(tally["by"], key=lambda row: -row[1]):
-        print(f"    {library}: {count / updates:.3f} a pass ({count})")
-
 # The program's frames named: function and line of every inlined level, innermost first.
 addresses = sorted({frame.split("+")[1] for _, _, _, frames in sites for frame in frames
                     if frame.startswith("program+")})
@@ -114,11 +117,29 @@ if addresses:
             i += 2
 
 
+def chain(frame):
+    """The functions of a frame, inlined ones included, innermost first."""
+    if not frame.startswith("program+"):
+        return [frame]
+    return names.get(int(frame.split("+")[1], 16)) or [frame]
+
+
 def ours(frame):
-    """The program's functions of a frame, inlined ones included, innermost first, without the
-    standard library's."""
-    chain = names.get(int(frame.split("+")[1], 16)) or [frame]
-    return [name[:90] for name in chain if not name.startswith(("std::", "void std::", "__gnu_cxx", "operator new"))]
+    """The program's functions of a frame without the standard library's."""
+    return [name[:90] for name in chain(frame)
+            if not name.startswith(("std::", "void std::", "__gnu_cxx", "operator new"))]
+
+
+def players(frames):
+    """Whether the scripted player asked for it while it looked and thought: walking outward, its
+    own code comes before the window input that carries its clicks to the game."""
+    for frame in frames:
+        for name in chain(frame):
+            if "InputScript::PostPointerClick" in name:
+                return False
+            if "ScriptedPlayer::" in name:
+                return True
+    return False
 
 
 def describe(frames, limit):
@@ -129,12 +150,33 @@ def describe(frames, limit):
     return " < ".join(words[:limit])
 
 
+OURS = ("program", "runtime", "unwalked")
+player = collections.Counter()
+for count, thread, owner, frames in sites:
+    if owner in OURS and players(frames):
+        player[thread] += count
+
+print(f"level {level}, {mode}, {updates} main-loop passes (one update each) in {header['seconds']:.1f} s, "
+      f"{int(header['presents'])} frames presented")
+for name, tally in tallies.items():
+    own = player["main" if name == "main thread" else "other"]
+    print(f"{name}: ours {(tally['ours'] - own) / updates:.3f} a pass ({tally['ours'] - own}), "
+          f"libraries {tally['libraries'] / updates:.3f} a pass ({tally['libraries']})"
+          + (f"; the scripted player's {own / updates:.3f} a pass ({own})" if own else ""))
+    for library, count in sorted(tally["by"], key=lambda row: -row[1]):
+        print(f"    {library}: {count / updates:.3f} a pass ({count})")
+
 print("\nthe program's own (count, thread: the innermost functions, each called from the next):")
 for count, thread, owner, frames in sorted(sites, key=lambda row: -row[0]):
-    if owner in ("program", "runtime", "unwalked"):
+    if owner in OURS and not players(frames):
         print(f"{count:7d} {thread}: " + describe(frames, depth))
+if player:
+    print("\nthe scripted player's (count, thread: the innermost functions):")
+    for count, thread, owner, frames in sorted(sites, key=lambda row: -row[0])[:40]:
+        if owner in OURS and players(frames):
+            print(f"{count:7d} {thread}: " + describe(frames, depth))
 print("\nthe libraries' (count, thread, library: the stack from it outward):")
 for count, thread, owner, frames in sorted(sites, key=lambda row: -row[0])[:60]:
-    if owner not in ("program", "runtime", "unwalked"):
+    if owner not in OURS:
         print(f"{count:7d} {thread} {owner}: " + describe(frames, 6))
 PY

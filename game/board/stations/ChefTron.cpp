@@ -290,7 +290,7 @@ int32_t ChefTron::KeepRoom(int32_t itemType)
 
 bool ChefTron::BeltCarries(int32_t itemType) const
 {
-    const std::list<RefPtr<Item>>& riding = belt->GetItems();
+    const RecycledList<RefPtr<Item>>& riding = belt->GetItems();
     return std::any_of(riding.begin(), riding.end(), [itemType](const RefPtr<Item>& item) { return item->type == itemType; });
 }
 

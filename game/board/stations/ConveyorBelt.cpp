@@ -340,7 +340,7 @@ void ConveyorBelt::AddItemAtStart(Item& item)
     PlaceAtIndex(item, 0);
 }
 
-void ConveyorBelt::RemoveEntry(std::list<RefPtr<Item>>::iterator at)
+void ConveyorBelt::RemoveEntry(RecycledList<RefPtr<Item>>::iterator at)
 {
     const RefPtr<Item> item = *at;
     ForgetAim(*item);
@@ -350,7 +350,7 @@ void ConveyorBelt::RemoveEntry(std::list<RefPtr<Item>>::iterator at)
     items.erase(at);
 }
 
-void ConveyorBelt::ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement)
+void ConveyorBelt::ReplaceEntry(RecycledList<RefPtr<Item>>::iterator at, Item& replacement)
 {
     Item& old = **at;
     const int32_t index = old.slotIndex;
@@ -539,7 +539,7 @@ RefPtr<Item> ConveyorBelt::TakeItem(Item& key)
     return taken;
 }
 
-std::list<RefPtr<Item>>::iterator ConveyorBelt::FindItemAt(int32_t px, int32_t py)
+RecycledList<RefPtr<Item>>::iterator ConveyorBelt::FindItemAt(int32_t px, int32_t py)
 {
     auto best = items.end();
     bool bestOpaque = false;

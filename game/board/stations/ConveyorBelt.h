@@ -5,6 +5,7 @@
 
 #include "game/levels/SplinePath.h"
 
+#include "VornAppFramework/base/RecycledStorage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
@@ -109,7 +110,7 @@ public:
     void DrawItems(Graphics& g);
 
     // Front: nearest the start (smallest index). Indices strictly grow toward the back.
-    const std::list<RefPtr<Item>>& GetItems() const { return items; }
+    const RecycledList<RefPtr<Item>>& GetItems() const { return items; }
     int32_t GetLength() const { return path.GetPointCount(); }
 
     SplinePath path;
@@ -125,8 +126,8 @@ private:
     // The nearest drop point (every DropStride points) within reach; -1 when none.
     int32_t NearestDropIndex(float px, float py, float& distanceSq) const;
     bool PlaceItem(Item& offered, bool testOnly, RefPtr<Item>* outHand, float px, float py, bool allowFree);
-    void RemoveEntry(std::list<RefPtr<Item>>::iterator at);
-    void ReplaceEntry(std::list<RefPtr<Item>>::iterator at, Item& replacement);
+    void RemoveEntry(RecycledList<RefPtr<Item>>::iterator at);
+    void ReplaceEntry(RecycledList<RefPtr<Item>>::iterator at, Item& replacement);
     void PlaceAtIndex(Item& item, int32_t index);
     // The player took the item at the index: the items queued behind it hold their places, so
     // that the next click finds the item it aims at where the player saw it.
@@ -136,7 +137,7 @@ private:
     // Whether the board's pointer rests over the belt's line where the held items stand.
     bool IsPointerOverHold() const;
     // The belt item under the point as a click there finds it; end() when none.
-    std::list<RefPtr<Item>>::iterator FindItemAt(int32_t px, int32_t py);
+    RecycledList<RefPtr<Item>>::iterator FindItemAt(int32_t px, int32_t py);
     // Follows the pointer: an item it moves onto becomes the aimed one, for TakeHoldLongest at
     // most; an item that slides under a pointer at rest does not.
     void UpdateAim();
@@ -149,7 +150,7 @@ private:
     // Not owned; the robot that fills the belt, and the board the belt stands on.
     ChefTron* source = nullptr;
     Board* board = nullptr;
-    std::list<RefPtr<Item>> items;
+    RecycledList<RefPtr<Item>> items;
     // The items an update walks; empty between updates.
     std::vector<RefPtr<Item>> updating;
     // The same items, sorted by y before each draw.

@@ -2,6 +2,7 @@
 
 #include "game/board/Station.h"
 
+#include "VornAppFramework/base/RecycledStorage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
     Board* board = nullptr;
     int32_t recycleCounter = 0;
     // In drop order, until each has sunk in.
-    std::list<RefPtr<Item>> inCan;
+    RecycledList<RefPtr<Item>> inCan;
 
 private:
     void MoveRising(Item& item);

@@ -391,8 +391,15 @@ void ComplexItem::RunRefresh()
 
 void ComplexItem::SortChildren()
 {
-    std::stable_sort(children.begin(), children.end(),
-                     [](const RefPtr<Item>& a, const RefPtr<Item>& b) { return a->layer < b->layer; });
+    // An insertion sort, stable as the layers demand: a dish holds a few parts, and
+    // std::stable_sort would allocate its buffer on every refresh.
+    for (size_t i = 1; i < children.size(); ++i) {
+        RefPtr<Item> moving = std::move(children[i]);
+        size_t at = i;
+        for (; at > 0 && moving->layer < children[at - 1]->layer; --at)
+            children[at] = std::move(children[at - 1]);
+        children[at] = std::move(moving);
+    }
 }
 
 Item* ComplexItem::GetFirstChild()

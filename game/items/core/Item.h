@@ -4,6 +4,7 @@
 #include "game/items/drawing/BubbleSystem.h"
 
 #include "VornAppFramework/base/Rect.h"
+#include "VornAppFramework/base/RecycledStorage.h"
 #include "VornAppFramework/graphics/Image.h"
 #include "VornAppFramework/resources/RefCount.h"
 
@@ -29,7 +30,7 @@ constexpr int32_t PowerupSlotCount = 6;
 // holds or a customer orders. Its picture and placement values are those of displayType; a
 // picture that is not loaded is an empty 0 x 0 picture, so the item then has no pixels to hit.
 // Dishes derive from it and override its virtual operations.
-class Item : public Element {
+class Item : public Element, public RecycledStorage {
 public:
     // A type outside 0 to 263 makes an item of no type (ItemTypeNone).
     explicit Item(int32_t itemType);

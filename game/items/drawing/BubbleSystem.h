@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAppFramework/base/RecycledStorage.h"
 #include "VornAppFramework/resources/RefCount.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class Graphics;
 // fixed number of small and big bubbles alive: one that reaches the top is replaced at the bottom
 // in the same tick. Random values come from the runtime's rand, so the program-wide generator
 // that demos replay stays untouched.
-class BubbleSystem : public RefCount {
+class BubbleSystem : public RefCount, public RecycledStorage {
 public:
     struct Bubble {
         float x = 0.0f;
@@ -39,7 +40,8 @@ public:
     void Move(int32_t dx, int32_t dy);
 
     // Oldest first.
-    std::vector<Bubble> bubbles;
+    // Systems come and go with the drinks; their bubbles reuse the storage of those gone.
+    std::vector<Bubble, RecycledAllocator<Bubble>> bubbles;
     int32_t bigWanted = 0;
     int32_t smallWanted = 0;
     int32_t brightnessBase = 0;

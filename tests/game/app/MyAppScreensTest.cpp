@@ -418,6 +418,8 @@ TEST(InputScript, EachLineIsACommandOrTheScriptIsRefusedWithItsLine)
         { "wait board\ncheats\nselect 13\nplay 1200 700\npause\n", 5, "" },
         { "select\n", 0, "line 1: not a command: select" },
         { "play 1200\n", 0, "line 1: not a command: play 1200" },
+        { "play 1200 700 pointer\n", 1, "" },
+        { "play 1200 700 hand\n", 0, "line 1: not a command: play 1200 700 hand" },
         { "pause now\n", 0, "line 1: not a command: pause now" },
         { "level 6 6\nwait beginlevel\nwait board\n", 3, "" },
         { "level 6\n", 0, "line 1: not a command: level 6" },

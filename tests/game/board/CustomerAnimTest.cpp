@@ -207,6 +207,19 @@ TEST(CustomerAnim, TheDogFollowsItsOwner)
     EXPECT_EQ(CustomerIn(CustomerKind::Standard, {})->overlay, nullptr);
 }
 
+// A customer's arrival builds nothing: the customers of a kind share its animations and its
+// figure, and a kind of another picture has its own.
+TEST(CustomerAnim, CustomersOfAKindShareTheirAnimations)
+{
+    const RefPtr<Customer> first = CustomerIn(CustomerKind::DogBag, {});
+    const RefPtr<Customer> second = CustomerIn(CustomerKind::DogBag, { 200, 120 });
+    const RefPtr<Customer> other = CustomerIn(CustomerKind::Standard, {});
+    ASSERT_NE(first->animations, nullptr);
+    EXPECT_EQ(first->animations, second->animations);
+    EXPECT_EQ(first->overlay, second->overlay);
+    EXPECT_NE(first->animations, other->animations);
+}
+
 TEST(CustomerAnim, ImpatienceAndAnnoyanceRedden)
 {
     struct Row {

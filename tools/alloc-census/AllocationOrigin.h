@@ -7,8 +7,8 @@
 // ours wherever libstdc++ lives, and what SDL or Xlib allocate inside a call we made to them is
 // theirs; a library that calls back into our code, which allocates, makes that allocation ours.
 //
-// Nothing here allocates: it runs inside allocators, both in the benchmarks' allocation counter
-// and in the census preloaded into the game (tools/alloc-census).
+// Nothing here allocates: it runs inside allocators, both in the census preloaded into the game
+// (AllocationCensus.cpp) and in the benchmarks' allocation counter.
 
 #include <link.h>
 #include <unwind.h>
@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace Vorn::bench {
+namespace Vorn::census {
 
 enum class CodeKind : uint8_t { Program, Runtime, Library };
 
@@ -166,4 +166,4 @@ inline AllocationOrigin FindAllocationOrigin(const LoadedCodeMap& map, const Sta
     return origin;
 }
 
-} // namespace Vorn::bench
+} // namespace Vorn::census
