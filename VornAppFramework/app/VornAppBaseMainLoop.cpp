@@ -357,14 +357,10 @@ bool VornAppBase::UpdateStep()
 void VornAppBase::UpdateFrames()
 {
     ++updateCount;
-    if (!saveFailurePending.empty()) {
-        const DualString lines = GetString("UNABLE_SAVE_FILE", "Unable to save file ") + DualString(saveFailurePending)
-                                 + DualString("\n\n")
-                                 + GetString("SAVE_FAILED_ADVICE",
-                                             "The game goes on and saves again at the next chance. Until a save "
-                                             "works, what you play now is kept only while the game runs: make "
-                                             "that folder writable, or free some space on its disk.");
-        saveFailurePending.clear();
+    // Held while no dialog can be made: a save may fail before the game's dialogs are loaded.
+    if (!saveFailurePending.Empty() && CanMakeDialogs()) {
+        const DualString lines = saveFailurePending;
+        saveFailurePending = DualString();
         static_cast<void>(DoDialog(SaveFailedDialogId, true, GetString("SAVE_FAILED_HEADER", "Progress Not Saved"),
                                    lines, GetDialogDefaults().okLabel, 3));
     }
