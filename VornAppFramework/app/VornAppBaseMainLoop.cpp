@@ -292,6 +292,15 @@ bool VornAppBase::UpdateStep()
         ProcessDelayedDeletes();
         return SleepIfAllowed(*this, std::max(updateInterval, 0));
     }
+    // Stopped for the desktop's screen saver, likewise: the failed updates would otherwise spin a
+    // core while nobody watches. The redraw draws nothing then, but still asks the screen-saver
+    // check (once a second) whether the game may go on.
+    if (updatesSuspended) {
+        Redraw(false);
+        stepState = 3;
+        ProcessDelayedDeletes();
+        return SleepIfAllowed(*this, std::max(updateInterval, 0));
+    }
 
     const uint32_t now = host::TickCountMs();
     if (!timing.syncToRefresh)
