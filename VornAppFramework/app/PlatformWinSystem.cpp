@@ -136,7 +136,9 @@ void PlatformWin::CheckScreenSaver(uint32_t nowMs)
 {
     if (app->IsScreenSaver() || !app->isPhysWindowed)
         return;
-    // One question gives the settings and the idle time; the settings count as read every 10 s.
+    // The desktop here is the X server: its screen-saver timeout stands for the system's setting and
+    // its idle time for the last input's. One question gives both; the settings count as read every
+    // 10 s.
     const host::ScreenSaverState desktop = host::QueryScreenSaver();
     if (nowMs - screenSaverPollMs > 10000) {
         screenSaverPollMs = nowMs;
