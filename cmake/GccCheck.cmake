@@ -27,6 +27,7 @@ set(VORN_GCC_ALONE
   bench/TriFillBench.cpp
   tests/VornAppFramework/app/PlatformWinDisplayLostTest.cpp
   tests/host/window/WindowLossTest.cpp
+  tests/host/screensaver/ScreenSaverTest.cpp
   tests/examples/GuideFullScreenTest.cpp)
 
 # Every target of a folder and the folders below it.

@@ -694,7 +694,8 @@ set(VORN_UNITY_ALONE
   game/board/stations/TrashCan.cpp
   game/app/QuorvaneProfileStats.cpp
   tests/VornAppFramework/app/PlatformWinDisplayLostTest.cpp
-  tests/host/window/WindowLossTest.cpp)
+  tests/host/window/WindowLossTest.cpp
+  tests/host/screensaver/ScreenSaverTest.cpp)
 
 # vorn_batch_library(name [batch]): a smaller batch for a library whose file-private names are kept
 # apart only in smaller groups.

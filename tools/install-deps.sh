@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev lld
   libgtest-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev
-  libsdl2-dev
+  libsdl2-dev libxss-dev
   libpixman-1-dev
   libexpat1-dev
   libpugixml-dev

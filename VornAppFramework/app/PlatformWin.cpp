@@ -16,6 +16,7 @@
 #include "host/modules/Modules.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/text/Text.h"
+#include "host/screensaver/ScreenSaver.h"
 #include "host/time/Time.h"
 #include "host/window/Window.h"
 
@@ -247,6 +248,7 @@ bool PlatformWin::PumpMessages()
 
 void PlatformWin::ApplyPendingResize()
 {
+    ApplyScreenSaverRule();
     if (resizePendingSince == 0 || host::TickCountMs() == resizePendingSince)
         return;
     resizePendingSince = 0;
@@ -254,6 +256,18 @@ void PlatformWin::ApplyPendingResize()
         return;
     const host::WindowRect client = mainWindow->GetClientRect();
     app->ResizeWindow(client.Width(), client.Height(), false);
+}
+
+void PlatformWin::ApplyScreenSaverRule()
+{
+    // The desktop may start its screen saver once the loading is done, while the game is in a
+    // framed window, and blank the screen once the loading is done. The desktop has one switch
+    // for both, so in full screen blanking is held off as well; a game that is itself the screen
+    // saver holds off the desktop's.
+    const bool allow = app->loadingCompleted && app->isPhysWindowed && !app->IsScreenSaver();
+    // Asked every pass: video that starts again holds the screen saver off again.
+    if (host::ScreenSaverAllowed() != allow)
+        host::AllowScreenSaver(allow);
 }
 
 bool PlatformWin::CreateMainWindow()

@@ -205,6 +205,9 @@ protected:
     // Makes (or remakes) the main window for the current screen mode; false when it failed.
     bool CreateMainWindow();
     // The screen-saver mode's filter; true when it swallowed the message.
+    // Lets the desktop's screen saver and blanking through, or holds them off, as the loading
+    // and the window's kind allow (called every pass).
+    void ApplyScreenSaverRule();
     bool ScreenSaverFilter(const host::WindowMessage& message);
     void EndScreenSaver(const host::WindowMessage& message, bool& handled);
     void BuildCursors();

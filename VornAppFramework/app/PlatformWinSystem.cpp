@@ -19,6 +19,7 @@
 #include "host/instance/Instance.h"
 #include "host/msgbox/MsgBox.h"
 #include "host/process/Process.h"
+#include "host/screensaver/ScreenSaver.h"
 #include "host/thread/Thread.h"
 #include "host/time/Time.h"
 #include "host/window/Window.h"
@@ -135,13 +136,36 @@ void PlatformWin::CheckScreenSaver(uint32_t nowMs)
 {
     if (app->IsScreenSaver() || !app->isPhysWindowed)
         return;
+    // The desktop here is the X server: its screen-saver timeout stands for the system's setting and
+    // its idle time for the last input's. One question gives both; the settings count as read every
+    // 10 s.
+    const host::ScreenSaverState desktop = host::QueryScreenSaver();
     if (nowMs - screenSaverPollMs > 10000) {
         screenSaverPollMs = nowMs;
-        // The desktop's screen saver is never reported as enabled: the game keeps running and
-        // never suspends its updates for it.
-        screenSaverEnabled = false;
-        app->updatesSuspended = false;
+        // A desktop that cannot be asked (no X server) never has its screen saver start.
+        screenSaverEnabled = desktop.known && desktop.enabled;
+        const int64_t thresholdMs = (int64_t { desktop.timeoutSeconds } - 2) * 1000;
+        screenSaverThresholdMs = static_cast<uint32_t>(std::clamp<int64_t>(thresholdMs, 1000, UINT32_MAX));
+        if (!screenSaverEnabled)
+            app->updatesSuspended = false;
     }
+    if (desktop.known)
+        app->lastInputTick = nowMs - desktop.idleMs;
+    if (!screenSaverEnabled)
+        return;
+    const uint32_t idleMs = nowMs - app->lastInputTick;
+    if (app->updatesSuspended) {
+        if (desktop.running)
+            return;
+        if (idleMs < screenSaverThresholdMs) {
+            app->updatesSuspended = false;
+            app->widgetManager->MarkAllDirty();
+        }
+        return;
+    }
+    // The game stops before the screen saver would start, so that it does not play on unseen.
+    if (idleMs > screenSaverThresholdMs)
+        app->updatesSuspended = true;
 }
 
 Font* PlatformWin::CreateSysFont(const DualString& face, int32_t size, bool bold, bool italic, bool underline,

@@ -257,6 +257,11 @@ void VornAppBase::GetWindowSize(int& outWidth, int& outHeight)
     outHeight = GetWindowHeight();
 }
 
+bool VornAppBase::CanMakeDialogs()
+{
+    return true;
+}
+
 bool VornAppBase::AllowPause()
 {
     return false;

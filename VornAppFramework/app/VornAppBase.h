@@ -225,6 +225,9 @@ public:
     // A new standard dialog without images, owned by the caller until added.
     virtual Dialog* NewDialog(int id, bool modal, const DualString& header, const DualString& lines,
                               const DualString& footer, int buttonMode);
+    // Whether NewDialog can make a dialog now. Always in the base; an application whose dialogs
+    // need something loaded first (a skin) says when it is there. Main thread.
+    virtual bool CanMakeDialogs();
     virtual void PreDisplayHook();
     virtual void PostLoadHook();
     // The display's 3D test ran and found no earlier result of its own in the settings.
@@ -253,10 +256,13 @@ public:
     // The settings (WriteToRegistry, once they were read) and the players' data, as shut-down
     // writes them. Also the last act when the display is lost and the process must end at once.
     void SaveBeforeExit();
-    // A user file (a player, the player list, the high scores) could not be written to path: the
-    // first time in a run the player is told in the game, at the next update, in the message
-    // dialog SaveFailedDialogId ("SAVE_FAILED_HEADER", then "UNABLE_SAVE_FILE" followed by the path
-    // and "SAVE_FAILED_ADVICE"; the defaults are English). Later failures only have their line on
+    // A user file (a player, the player list, the high scores) could not be written to path (a
+    // full path): the first time in a run the player is told in the game, at the first update at
+    // which a dialog can be made (CanMakeDialogs), in the message dialog SaveFailedDialogId
+    // ("SAVE_FAILED_HEADER", then "UNABLE_SAVE_FILE" followed by the path, "SAVE_FAILED_ADVICE"
+    // and the advice that fits what the disk shows in the way: "SAVE_FAILED_NOT_A_FILE",
+    // "SAVE_FAILED_UNREADABLE", "SAVE_FAILED_READ_ONLY", "SAVE_FAILED_DISK_FULL" or
+    // "SAVE_FAILED_UNKNOWN"; the defaults are English). Later failures only have their line on
     // standard error, so the player is not interrupted again. Main thread.
     virtual void UserDataWriteFailed(const std::string& path);
     static constexpr int SaveFailedDialogId = 1001;
@@ -658,8 +664,8 @@ public:
     bool crashed = false;
     // Set by "-crash": the first update raises the fault the crash handler reports.
     bool crashRequested = false;
-    // The path of a failed save waiting for the next update to be told; empty when none waits.
-    std::string saveFailurePending;
+    // The notice of a failed save waiting for an update that can show it; empty when none waits.
+    DualString saveFailurePending;
     // The player has been told of a failed save in this run.
     bool saveFailureTold = false;
     bool running = false;

@@ -292,6 +292,15 @@ bool VornAppBase::UpdateStep()
         ProcessDelayedDeletes();
         return SleepIfAllowed(*this, std::max(updateInterval, 0));
     }
+    // Stopped for the desktop's screen saver, likewise: the failed updates would otherwise spin a
+    // core while nobody watches. The redraw draws nothing then, but still asks the screen-saver
+    // check (once a second) whether the game may go on.
+    if (updatesSuspended) {
+        Redraw(false);
+        stepState = 3;
+        ProcessDelayedDeletes();
+        return SleepIfAllowed(*this, std::max(updateInterval, 0));
+    }
 
     const uint32_t now = host::TickCountMs();
     if (!timing.syncToRefresh)
@@ -357,14 +366,10 @@ bool VornAppBase::UpdateStep()
 void VornAppBase::UpdateFrames()
 {
     ++updateCount;
-    if (!saveFailurePending.empty()) {
-        const DualString lines = GetString("UNABLE_SAVE_FILE", "Unable to save file ") + DualString(saveFailurePending)
-                                 + DualString("\n\n")
-                                 + GetString("SAVE_FAILED_ADVICE",
-                                             "The game goes on and saves again at the next chance. Until a save "
-                                             "works, what you play now is kept only while the game runs: make "
-                                             "that folder writable, or free some space on its disk.");
-        saveFailurePending.clear();
+    // Held while no dialog can be made: a save may fail before the game's dialogs are loaded.
+    if (!saveFailurePending.Empty() && CanMakeDialogs()) {
+        const DualString lines = saveFailurePending;
+        saveFailurePending = DualString();
         static_cast<void>(DoDialog(SaveFailedDialogId, true, GetString("SAVE_FAILED_HEADER", "Progress Not Saved"),
                                    lines, GetDialogDefaults().okLabel, 3));
     }

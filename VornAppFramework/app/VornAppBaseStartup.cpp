@@ -1,6 +1,7 @@
 #include "VornAppFramework/app/VornAppBase.h"
 
 #include "VornAppFramework/app/Platform.h"
+#include "VornAppFramework/base/Formatting.h"
 #include "VornAppFramework/base/Paths.h"
 #include "VornAppFramework/base/Rect.h"
 #include "VornAppFramework/base/StartTimeline.h"
@@ -24,6 +25,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace Vorn {
 
@@ -115,6 +118,31 @@ void ReadDemoDisplayHeader(VornAppBase& app)
     app.refreshRate = app.demoBuffer.ReadByte();
 }
 
+// Saves that were killed in the middle (the program ended by force, the machine off) leave their
+// temporary files in the folders where the settings and the user files are written, and in the
+// folders right below the user data folder (the players').
+void RemoveAbandonedSaves(VornAppBase& app)
+{
+    std::vector<std::string> folders { host::ConfigFolderPath() };
+    for (const std::string& base : { app.userData->GetConfiguredFolder(), UserDataMgr::GetGlobalFolder() }) {
+        std::vector<host::FolderEntry> entries;
+        if (base.empty() || !host::ListFolder(base, entries))
+            continue;
+        folders.push_back(base);
+        for (const host::FolderEntry& entry : entries) {
+            // A link leads out of the program's folders.
+            if (entry.isFolder && !entry.isLink)
+                folders.push_back(base + entry.name + "/");
+        }
+    }
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        if (const size_t removed = host::RemoveAbandonedTemporaries(folder); removed > 0)
+            OutputDebug("%s: %zu temporary files of saves that were cut off removed", folder.c_str(), removed);
+    }
+}
+
 // Cleared again however makeApp leaves.
 struct DesktopPlatformScope {
     DesktopPlatformScope() { VornAppBase::constructDesktopPlatform = true; }
@@ -181,6 +209,7 @@ void VornAppBase::InitApp()
     SetupDemo(*this);
     ReadFromRegistry();
     ClampPreferredSize();
+    RemoveAbandonedSaves(*this);
     userData->Load();
     MarkStartStep("user data loaded");
     // A demo's replay draws what its recording drew: both start from the demo's seed.
@@ -258,7 +287,32 @@ void VornAppBase::UserDataWriteFailed(const std::string& path)
     if (saveFailureTold || shutdown)
         return;
     saveFailureTold = true;
-    saveFailurePending = path;
+    // Asked now: the disk may look different by the time the notice shows.
+    DualString advice;
+    switch (host::FindWriteObstacle(path)) {
+    case host::WriteObstacle::NotAFile:
+        advice = GetString("SAVE_FAILED_NOT_A_FILE", "Something that is not a file (a folder or a pipe) is in its "
+                                                     "place, and the game does not replace it: move it away.");
+        break;
+    case host::WriteObstacle::UnreadableFile:
+        advice = GetString("SAVE_FAILED_UNREADABLE", "The file there cannot be read, and the game does not save "
+                                                     "over what it cannot read: make it readable, or move it away.");
+        break;
+    case host::WriteObstacle::ReadOnlyFolder:
+        advice = GetString("SAVE_FAILED_READ_ONLY", "Make that folder writable.");
+        break;
+    case host::WriteObstacle::DiskFull:
+        advice = GetString("SAVE_FAILED_DISK_FULL", "Free some space on its disk.");
+        break;
+    case host::WriteObstacle::Unknown:
+        advice = GetString("SAVE_FAILED_UNKNOWN", "Make that folder writable, or free some space on its disk.");
+        break;
+    }
+    saveFailurePending = GetString("UNABLE_SAVE_FILE", "Unable to save file ") + DualString(path) + DualString("\n\n")
+                         + GetString("SAVE_FAILED_ADVICE", "The game goes on and saves again at the next chance. "
+                                                           "Until a save works, what you play now is kept only while "
+                                                           "the game runs.")
+                         + DualString(" ") + advice;
 }
 
 void VornAppBase::SaveBeforeExit()

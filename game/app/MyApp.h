@@ -109,6 +109,8 @@ public:
     void SetupFontsAndSkin();
     // The base update, the playlist, then TextsChangedFlag back off.
     void UpdateFrames() override;
+    // The game's dialogs are drawn in its skin, which the loading installs at its end.
+    bool CanMakeDialogs() override;
     Dialog* NewDialog(int id, bool modal, const DualString& header, const DualString& lines, const DualString& footer,
                       int buttonMode) override;
     void DialogButtonDepress(int dialogId, int buttonId) override;

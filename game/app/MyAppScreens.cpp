@@ -13,6 +13,7 @@
 #include "VornAppFramework/base/StartTimeline.h"
 #include "VornAppFramework/sound/MusicInterface.h"
 #include "VornAppFramework/userdata/ProfileDialogs.h"
+#include "VornAppFramework/widgets/DialogSkin.h"
 #include "VornAppFramework/widgets/SimpleDialog.h"
 #include "VornAppFramework/widgets/WidgetManager.h"
 
@@ -344,6 +345,11 @@ void MyApp::KillDialogAfterTransition(int32_t dialogId)
         KillDialog(dialogId);
     else
         transition->KillDialogAtSwitch(dialogId);
+}
+
+bool MyApp::CanMakeDialogs()
+{
+    return GetCurrentDialogSkin() != nullptr;
 }
 
 Dialog* MyApp::NewDialog(int id, bool modal, const DualString& header, const DualString& lines,

@@ -50,7 +50,8 @@ ProfileNameDialog* MyProfileMgr::CreateNameDialog(bool rename)
     if (FONT_LABEL != nullptr)
         field.AddWidthCheckFont(FONT_LABEL, MaxNamePixels);
     field.acceptUndrawable = true;
-    // The first player is offered a name, selected so that typing replaces it.
+    // The first player is offered a name, selected so that typing replaces it: with the cursor at
+    // its end, a player who types a name gets it run on from the offered one ("ChefAnn").
     if (!rename && GetProfiles().empty())
         field.SetText(GetLocString(StringId::FameHeadName), false, true);
     return dialog;

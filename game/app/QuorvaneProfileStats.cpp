@@ -156,6 +156,8 @@ int32_t QuorvaneProfile::GetRelaxServedTotal() const
 
 int64_t QuorvaneProfile::AddRelaxMoney(int32_t /*restaurant*/, int32_t amount)
 {
+    // Summed in 64 bits rather than guessing a wrap from a sum below -10000000: a 32-bit sum that
+    // overflows is undefined in C++, and a true loss that deep would read as a full bank.
     const int64_t sum = int64_t{relaxMoney[0]} + amount;
     relaxMoney[0] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
     dirty = true;
@@ -260,6 +262,7 @@ void QuorvaneProfile::ClearTrophyPending(int32_t index)
 
 bool QuorvaneProfile::SetSongOff(int32_t track, bool off)
 {
+    // The file keeps at most SongCount entries: an id that is no song would push a real one out.
     if (track < FirstSongId || track >= FirstSongId + SongCount)
         return false;
     const auto found = std::find(songsOff.begin(), songsOff.end(), track);

@@ -13,8 +13,10 @@
 #include <glob.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Vorn::host {
@@ -147,12 +149,30 @@ pid_t TemporaryFileWriter(const std::string& name)
     return static_cast<pid_t>(writer);
 }
 
-// Removes the temporary files that killed writes left in the folder (see WriteFileAtomic).
-void RemoveStaleTemporaries(const std::string& folder)
+// Whether no process holds the lock of the leftover that writer might still be writing; false
+// also when the file system cannot tell (it keeps no locks).
+bool NobodyHoldsLock(int folderDescriptor, const char* name)
+{
+    // Opened for writing: a file system that emulates flock with record locks refuses a write
+    // lock on a file opened for reading only.
+    const int descriptor = openat(folderDescriptor, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info {};
+    const bool unlocked = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
+                          && flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    close(descriptor);
+    return unlocked;
+}
+
+// Removes the temporary files that killed writes left in the folder: at a write only those
+// untouched for an hour, at a start (anyAge) also younger ones whose lock nobody holds (see
+// WriteFileAtomic and RemoveAbandonedTemporaries). Returns the number removed.
+size_t RemoveLeftoverTemporaries(const std::string& folder, bool anyAge)
 {
     DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
     if (listing == nullptr)
-        return;
+        return 0;
     const int folderDescriptor = dirfd(listing);
     const time_t now = std::time(nullptr);
     std::vector<std::string> stale;
@@ -162,16 +182,44 @@ void RemoveStaleTemporaries(const std::string& folder)
             continue;
         struct stat info {};
         if (fstatat(folderDescriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
-            || info.st_uid != geteuid() || now - info.st_mtim.tv_sec < StaleTemporaryAgeSeconds)
+            || info.st_uid != geteuid())
+            continue;
+        const bool old = now - info.st_mtim.tv_sec >= StaleTemporaryAgeSeconds;
+        if (!old && !anyAge)
             continue;
         // EPERM: the process runs under another account.
-        if (kill(writer, 0) != 0 && errno == ESRCH)
-            stale.emplace_back(entry->d_name);
+        if (kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        // A writer on another machine or in another PID namespace is not seen by kill, but its
+        // lock is.
+        if (!old && !NobodyHoldsLock(folderDescriptor, entry->d_name))
+            continue;
+        stale.emplace_back(entry->d_name);
     }
     // Removed after the listing: entries removed during one may be skipped or seen twice.
-    for (const std::string& name : stale)
-        static_cast<void>(unlinkat(folderDescriptor, name.c_str(), 0));
+    size_t removed = 0;
+    for (const std::string& name : stale) {
+        if (unlinkat(folderDescriptor, name.c_str(), 0) == 0)
+            ++removed;
+    }
     closedir(listing);
+    return removed;
+}
+
+// Something is at the path that a whole-file write would lose unseen: anything but a regular
+// file, or a file this user cannot read. A missing path (or a link to nothing) holds nothing.
+bool HoldsSomethingUnread(const std::string& diskPath)
+{
+    struct stat info {};
+    if (stat(diskPath.c_str(), &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode))
+        return true;
+    const int descriptor = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return true;
+    close(descriptor);
+    return false;
 }
 
 // Creates every missing folder of an absolute path with mode 0700; true when the whole path is a
@@ -475,7 +523,11 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, MaxTemporaryBaseName);
-    RemoveStaleTemporaries(folder);
+    if (HoldsSomethingUnread(target)) {
+        errno = EEXIST;
+        return false;
+    }
+    static_cast<void>(RemoveLeftoverTemporaries(folder, false));
 
     // The temporary file is hidden, unique to this process and call, and created exclusively so
     // that a leftover of a crashed run is never written through.
@@ -491,6 +543,9 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
     }
     if (descriptor < 0)
         return false;
+    // Tells a sweep at start, here or on another machine sharing the folder, that the file is being
+    // written; a file system without locks only loses that.
+    static_cast<void>(flock(descriptor, LOCK_EX | LOCK_NB));
 
     bool ok = true;
     if (WriteFailures* failures = installedWriteFailures.load(); failures != nullptr && failures->Fails(target)) {
@@ -514,6 +569,43 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
         close(folderDescriptor);
     }
     return true;
+}
+
+size_t RemoveAbandonedTemporaries(const std::string& folder)
+{
+    const std::string diskFolder = ToDiskPath(folder);
+    return diskFolder.empty() ? 0 : RemoveLeftoverTemporaries(diskFolder, true);
+}
+
+WriteObstacle FindWriteObstacle(const std::string& path)
+{
+    const std::string target = ToDiskPath(path);
+    if (HoldsSomethingUnread(target)) {
+        struct stat info {};
+        return stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? WriteObstacle::UnreadableFile
+                                                                          : WriteObstacle::NotAFile;
+    }
+    // The file's folder, or the nearest folder above it while it is missing (it is made on the
+    // way).
+    std::string folder = target;
+    struct stat info {};
+    for (;;) {
+        const size_t slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
+        folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
+        if (stat(folder.c_str(), &info) == 0)
+            break;
+        if ((errno != ENOENT && errno != ENOTDIR) || folder == "." || folder == "/")
+            return WriteObstacle::Unknown;
+    }
+    if (!S_ISDIR(info.st_mode))
+        return WriteObstacle::NotAFile;
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return WriteObstacle::ReadOnlyFolder;
+    struct statvfs space {};
+    constexpr uint64_t FullBelowBytes = 64 * 1024;
+    if (statvfs(folder.c_str(), &space) == 0 && uint64_t { space.f_bavail } * space.f_frsize < FullBelowBytes)
+        return WriteObstacle::DiskFull;
+    return WriteObstacle::Unknown;
 }
 
 bool WriteFailures::Fails(const std::string& diskPath)

@@ -72,14 +72,35 @@ enum class ReadStatus { Read, Missing, Failed };
 [[nodiscard]] ReadStatus ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize);
 
 // Replaces the file's contents as a whole: writes a temporary file in the same folder
-// (".<name>.tmp<process id>-<n>"), checks every write and the close, flushes it to the disk and
-// renames it over the path. On any failure the result is false and the previous file is
-// untouched; a crash or a full disk never leaves a mix of old and new contents.
+// (".<name>.tmp<process id>-<n>", locked with flock while it is written), checks every write and
+// the close, flushes it to the disk and renames it over the path. On any failure the result is
+// false and the previous file is untouched; a crash or a full disk never leaves a mix of old and
+// new contents. Only a regular file this user can read is replaced: a folder, a FIFO, a device or
+// an unreadable file at the path makes the write fail (see FindWriteObstacle), so that nothing is
+// replaced unseen.
 // A write first removes what killed writes left in the folder: regular files named that way whose
 // process no longer runs, owned by this user and untouched for an hour (a writer on another
 // machine sharing the folder may still be busy with a younger one). Nothing else is removed.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                                    FileAccess access = FileAccess::Default);
+
+// At the start of a program that writes into the folder: removes the temporary files that killed
+// writes left there, of any age. A leftover goes when it is a regular file named as
+// WriteFileAtomic names them, owned by this user, no process holds its lock, and the process that
+// made it no longer runs here; where the folder's file system keeps no locks, only a leftover
+// untouched for an hour goes, as at a write. Returns the number removed.
+size_t RemoveAbandonedTemporaries(const std::string& folder);
+
+// What stands in the way of a whole-file write to path, told after it failed: the first of these
+// that the disk shows.
+enum class WriteObstacle {
+    NotAFile,       // a folder, a FIFO, a device or a socket is at the path
+    UnreadableFile, // a file is there that this user cannot read
+    ReadOnlyFolder, // the folder (or, while it is missing, the nearest folder above it) takes no new files
+    DiskFull,       // less than 64 KiB are free for this user on its disk
+    Unknown,        // nothing the disk shows now (a quota, an error that has passed)
+};
+WriteObstacle FindWriteObstacle(const std::string& path);
 
 // The test double of a full disk: WriteFileAtomic of a file with one of the listed names (the part
 // of the path after its last separator) fails as a full disk makes it fail, after the temporary

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace Vorn::host {
@@ -326,7 +328,7 @@ private:
     }
 
     // A missing file is an empty hive; a file that cannot be read fails.
-    static bool Load(SettingsHive hive, SettingsTree& tree)
+    bool Load(SettingsHive hive, SettingsTree& tree)
     {
         const std::string path = SettingsFilePath(hive);
         if (path.empty())
@@ -336,7 +338,10 @@ private:
         case ReadStatus::Missing:
             return true;
         case ReadStatus::Read:
-            tree.ParseText(text);
+            if (tree.ParseText(text) > 0) {
+                for (const std::string& line : tree.SkippedLines())
+                    TellOnce(path, line, "cannot be read; it is kept as it stands");
+            }
             return true;
         case ReadStatus::Failed:
             break;
@@ -344,15 +349,35 @@ private:
         return false;
     }
 
-    static bool Save(SettingsHive hive, const SettingsTree& tree)
+    bool Save(SettingsHive hive, const SettingsTree& tree)
     {
         if (ConfigFolder().empty())
             return false;
+        const std::string path = SettingsFilePath(hive);
         const std::string text = tree.ToText();
-        return WriteFileAtomic(SettingsFilePath(hive), text.data(), text.size(), FileAccess::OwnerOnly);
+        if (!WriteFileAtomic(path, text.data(), text.size(), FileAccess::OwnerOnly))
+            return false;
+        for (const std::string& line : tree.SupersededLines())
+            TellOnce(path, line, "gave way to the value the program stores under its name");
+        return true;
+    }
+
+    // Says once a run what became of a line of the file that could not be read.
+    void TellOnce(const std::string& path, const std::string& line, const char* fate)
+    {
+        if (!told.insert(path + '\n' + fate + '\n' + line).second)
+            return;
+        // The line as the person who wrote it would recognise it, without what a terminal acts on.
+        std::string shown = line;
+        for (char& c : shown) {
+            if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F)
+                c = '?';
+        }
+        std::fprintf(stderr, "%s: the line \"%s\" %s\n", path.c_str(), shown.c_str(), fate);
     }
 
     std::mutex mutex;
+    std::set<std::string> told;
     int batchDepth = 0;
     std::array<Batched, 2> batch;
 };
@@ -460,12 +485,48 @@ std::string SettingsTree::ToText() const
     for (const auto& [foldedPath, key] : keys) {
         text += "\n[" + Escape(key.path) + "]\n";
         // Ahead of the values: should a later reader understand one, what the program wrote still wins.
-        for (const std::string& line : key.skippedLines)
-            text += line + "\n";
+        for (const std::string& line : key.skippedLines) {
+            if (!Supersedes(key, line))
+                text += line + "\n";
+        }
         for (const auto& [foldedName, value] : key.values)
             text += Escape(value.name) + "=" + FormatValue(value.type, value.bytes) + "\n";
     }
     return text;
+}
+
+bool SettingsTree::Supersedes(const Key& key, const std::string& skippedLine) const
+{
+    const size_t equals = skippedLine.find('=');
+    std::string name;
+    if (equals == std::string::npos || !Unescape(skippedLine.substr(0, equals), name))
+        return false;
+    const ValueAddress address = Address(key.path, name);
+    return Find(address.keyPath, address.name) != nullptr;
+}
+
+std::vector<std::string> SettingsTree::SkippedLines() const
+{
+    std::vector<std::string> lines = unplacedLines;
+    for (const auto& [foldedPath, key] : keys)
+        lines.insert(lines.end(), key.skippedLines.begin(), key.skippedLines.end());
+    for (std::string& line : lines) {
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    }
+    return lines;
+}
+
+std::vector<std::string> SettingsTree::SupersededLines() const
+{
+    std::vector<std::string> lines;
+    for (const auto& [foldedPath, key] : keys) {
+        for (const std::string& line : key.skippedLines) {
+            if (Supersedes(key, line))
+                lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+        }
+    }
+    return lines;
 }
 
 size_t SettingsTree::ParseText(const std::string& text)

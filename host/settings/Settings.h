@@ -34,11 +34,13 @@ enum class SettingsHive { CurrentUser, LocalMachine };
 // ";", is written as "%" and two hexadecimal digits, so no name or value can start another line,
 // key or value. Blank lines and lines starting with ";" are ignored.
 // A malformed line is skipped and the rest is kept; the values after a malformed key line are
-// skipped too (they cannot be placed), up to the next valid key line. Skipped lines are not lost:
-// ToText writes them back as they were, where they still read as nothing, so that none can ever
-// become a value. A line skipped under a key stays under it, ahead of the key's values; a line
-// read while no key could take values (before the first key, a malformed key line and what
-// follows it) goes before the first key.
+// skipped too (they cannot be placed), up to the next valid key line. Skipped lines are kept for
+// the person who wrote them: ToText writes them back as they were, where they still read as
+// nothing, so that none can ever become a value. A line skipped under a key stays under it, ahead
+// of the key's values, unless it names a value the key holds (as "a=number:-5" names "a"): then
+// the value stands alone and the line goes, so that no name stands twice in the file. A line read
+// while no key could take values (before the first key, a malformed key line and what follows it)
+// goes before the first key.
 class SettingsTree {
 public:
     // A missing key is created (with the keys above it); false only for data null with size > 0.
@@ -59,6 +61,11 @@ public:
     std::string ToText() const;
     // Replaces the contents by what text holds; returns the number of malformed lines skipped.
     size_t ParseText(const std::string& text);
+    // The skipped lines without their carriage returns: those before the first key, then each
+    // key's, keys in order.
+    std::vector<std::string> SkippedLines() const;
+    // The skipped lines that ToText leaves out because they name a value the tree holds.
+    std::vector<std::string> SupersededLines() const;
 
 private:
     struct Value {
@@ -74,6 +81,8 @@ private:
 
     // The value of that name under the key of that (normalised) path; null when missing.
     const Value* Find(const std::string& normalisedKeyPath, const std::string& name) const;
+    // Whether the line skipped under the key names a value the tree holds.
+    bool Supersedes(const Key& key, const std::string& skippedLine) const;
 
     std::map<std::string, Key> keys; // by case-folded path
     std::vector<std::string> unplacedLines;
@@ -149,8 +158,11 @@ private:
 
 // The registry calls. Without an installed store they use the settings files: one per hive in the
 // config folder (see host/fs), mode 0600, read afresh by every call and replaced atomically by
-// every change (outside a batch); writing a value as it already stands leaves the file alone. A read never creates a file or folder. A file that exists but cannot be read makes
-// every call on its hive fail, so that a write never replaces what could not be read.
+// every change (outside a batch); writing a value as it already stands leaves the file alone. A
+// read never creates a file or folder. A file that exists but cannot be read makes every call on
+// its hive fail, so that a write never replaces what could not be read. Each line of a file that
+// cannot be read as a value or key (see SettingsTree) is said once a run on standard error, and so
+// is its leaving when the program stores a value of the name it gives.
 [[nodiscard]] bool WriteSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName,
                                 uint32_t type, const void* data, uint32_t size);
 [[nodiscard]] bool ReadSetting(SettingsHive hive, const std::string& keyPath, const std::string& valueName,

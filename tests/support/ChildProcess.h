@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +19,12 @@ struct ChildRun {
 };
 
 // Runs argv (the program looked up on PATH) in folder, with the variables set on top of this
-// process's environment, and waits for it to end.
+// process's environment, and waits for it to end. prepare, when given, runs in the child before
+// the program starts (limits, a file system of its own); when it answers false the child ends
+// with code 125 instead.
 inline ChildRun RunChild(const std::string& folder, const std::vector<std::string>& argv,
-                         const std::vector<std::pair<std::string, std::string>>& variables = {})
+                         const std::vector<std::pair<std::string, std::string>>& variables = {},
+                         const std::function<bool()>& prepare = {})
 {
     ChildRun run;
     int pipeEnds[2];
@@ -35,6 +39,8 @@ inline ChildRun RunChild(const std::string& folder, const std::vector<std::strin
             _exit(126);
         for (const auto& [name, value] : variables)
             setenv(name.c_str(), value.c_str(), 1);
+        if (prepare && !prepare())
+            _exit(125);
         std::vector<char*> arguments;
         for (const std::string& argument : argv)
             arguments.push_back(const_cast<char*>(argument.c_str()));

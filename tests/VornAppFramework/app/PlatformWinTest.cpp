@@ -11,6 +11,7 @@
 #include "host/clipboard/Clipboard.h"
 #include "host/cursor/Cursor.h"
 #include "host/events/Events.h"
+#include "host/screensaver/ScreenSaver.h"
 #include "host/time/Time.h"
 #include "host/window/Window.h"
 
@@ -449,6 +450,108 @@ TEST_F(PlatformWinApp, ScreenSaverModeEndsOnTheFourthMoveOrAnyKeyOrButton)
         platform->PumpMessages();
         EXPECT_EQ(types(), (std::vector<int32_t> { row.type, InputEventType::Close }));
     }
+}
+
+// The desktop may start its screen saver and blank the screen once the loading is done while the
+// game is in a framed window; during the loading, in full screen and while the game is itself the
+// screen saver both stay held off. The desktop is told only of a change.
+TEST_F(PlatformWinApp, TheDesktopsScreenSaverIsLetThroughOnceLoadedInAWindow)
+{
+    host::ScreenSaverDouble desktop;
+    const host::ScreenSaverDoubleScope installed = host::InstallScreenSaverDouble(desktop);
+    struct Row {
+        const char* name;
+        bool loaded;
+        bool framed;
+        bool screenSaverMode;
+        bool allowed;
+    };
+    const Row rows[] = {
+        { "loading in a window", false, true, false, false },
+        { "loaded in a window", true, true, false, true },
+        { "loaded, full screen", true, false, false, false },
+        { "back in a window", true, true, false, true },
+        { "the game is the screen saver", true, true, true, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        app.loadingCompleted = row.loaded;
+        app.isPhysWindowed = row.framed;
+        app.screenSaver = row.screenSaverMode;
+        platform->ApplyPendingResize();
+        platform->ApplyPendingResize();
+        EXPECT_EQ(desktop.allowed, row.allowed);
+    }
+    EXPECT_EQ(desktop.allowCalls, (std::vector<bool> { true, false, true, false }));
+}
+
+// The game stops updating and drawing shortly before the desktop's screen saver would start (2 s
+// before its timeout, after at least 1 s of idling), stays stopped while it runs, and goes on at
+// the first input after it. A desktop without a screen saver, one that cannot be asked and a game
+// in full screen never stop.
+TEST(PlatformWinScreenSaver, UpdatesStopBeforeTheDesktopsScreenSaverStarts)
+{
+    host::ScreenSaverDouble desktop;
+    const host::ScreenSaverDoubleScope installed = host::InstallScreenSaverDouble(desktop);
+    struct Row {
+        const char* name;
+        bool known;
+        bool enabled;
+        uint32_t timeoutSeconds;
+        bool framed;
+        uint32_t idleMs;
+        bool stops;
+    };
+    const Row rows[] = {
+        { "60 s, idle 58 s", true, true, 60, true, 58000, false },
+        { "60 s, idle just past 58 s", true, true, 60, true, 58001, true },
+        { "2 s: the 1 s floor", true, true, 2, true, 1001, true },
+        { "1 s: the 1 s floor", true, true, 1, true, 1000, false },
+        { "no screen saver", true, false, 60, true, 600000, false },
+        { "a desktop that cannot be asked", false, true, 60, true, 600000, false },
+        { "full screen", true, true, 60, false, 600000, false },
+    };
+    constexpr uint32_t Now = 5000000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VornAppBase app;
+        PlatformWin platform(&app);
+        app.isPhysWindowed = row.framed;
+        desktop.state = host::ScreenSaverState { row.known, row.enabled, row.timeoutSeconds, false, row.idleMs };
+        platform.CheckScreenSaver(Now);
+        EXPECT_EQ(app.updatesSuspended, row.stops);
+        if (!row.stops)
+            continue;
+        desktop.state.running = true;
+        desktop.state.idleMs = 0;
+        platform.CheckScreenSaver(Now + 1000);
+        EXPECT_TRUE(app.updatesSuspended) << "while the screen saver runs";
+        desktop.state.running = false;
+        platform.CheckScreenSaver(Now + 2000);
+        EXPECT_FALSE(app.updatesSuspended) << "input came";
+        EXPECT_EQ(app.lastInputTick, Now + 2000);
+    }
+}
+
+// The desktop's settings count as read every 10 s: a screen saver switched on in between starts to
+// count at the next reading.
+TEST(PlatformWinScreenSaver, TheSettingsAreReadEveryTenSeconds)
+{
+    host::ScreenSaverDouble desktop;
+    const host::ScreenSaverDoubleScope installed = host::InstallScreenSaverDouble(desktop);
+    VornAppBase app;
+    PlatformWin platform(&app);
+    desktop.state = host::ScreenSaverState { true, false, 60, false, 600000 };
+    constexpr uint32_t Now = 5000000;
+    platform.CheckScreenSaver(Now);
+    desktop.state.enabled = true;
+    platform.CheckScreenSaver(Now + 10000);
+    EXPECT_FALSE(app.updatesSuspended);
+    platform.CheckScreenSaver(Now + 10001);
+    EXPECT_TRUE(app.updatesSuspended);
+    desktop.state.enabled = false;
+    platform.CheckScreenSaver(Now + 20002);
+    EXPECT_FALSE(app.updatesSuspended) << "switched off: the game goes on at the next reading";
 }
 
 TEST_F(PlatformWinApp, CursorKindsSelectBuiltInCursorsAndHide)

@@ -49,8 +49,18 @@ public:
         return 1;
     }
 
+    // Lets the game go on again at the check that comes once the clock has reached resumeAtMs.
+    void CheckScreenSaver(uint32_t nowMs) override
+    {
+        ++screenSaverChecks;
+        if (resumeAtMs != 0 && nowMs >= resumeAtMs)
+            app->updatesSuspended = false;
+    }
+
     int pumps = 0;
     int presents = 0;
+    int screenSaverChecks = 0;
+    uint32_t resumeAtMs = 0;
     bool presentSucceeds = true;
     bool windowMinimized = false;
 };
@@ -332,6 +342,29 @@ TEST_F(MainLoop, MinimisedUpdateCountsAndUpdatesTheMusicButNotTheWidgets)
     EXPECT_EQ(app.updateCount, 2);
     EXPECT_EQ(musicUpdates, 2);
     EXPECT_EQ(app.widgetManager->updateCount, 1);
+}
+
+// Stopped for the desktop's screen saver, the loop sleeps an interval a pass instead of spinning on
+// refused updates, keeps pumping, asks the screen-saver check once a second, and updates again as
+// soon as the check lets it.
+TEST_F(MainLoop, AScreenSaverStopSleepsAndIsAskedOnceASecondUntilItEnds)
+{
+    app.updatesSuspended = true;
+    app.loadingCompleted = true;
+    const uint32_t start = clock.NowMs();
+    app.scripted->resumeAtMs = start + 3000;
+    int passes = 0;
+    while (app.updatesSuspended && passes < MaxPasses) {
+        app.Pass();
+        ++passes;
+    }
+    ASSERT_FALSE(app.updatesSuspended);
+    EXPECT_EQ(app.updateCount, 0);
+    EXPECT_EQ(app.scripted->screenSaverChecks, 4) << "at 0, 1, 2 and 3 seconds";
+    // A pump and a 10 ms sleep for each pair of passes over the 3 s.
+    EXPECT_LE(passes, 2 * 300 + 2);
+    EXPECT_GE(app.scripted->pumps, 300);
+    EXPECT_GT(UpdatesOver(100), 0) << "updates again";
 }
 
 TEST_F(MainLoop, UpdateIsRefusedWhileSuspendedOrPausedForMinimising)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -678,6 +680,69 @@ TEST(SettingsFile, SettingsThatCannotBeWrittenAreToldOnStandardErrorAndInTheGame
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->bodyText.ToNarrowString().rfind("Unable to save file " + file + "\n\n", 0), 0u)
         << told->bodyText.ToNarrowString();
+}
+
+// An application whose dialogs cannot be made until it says so, as a game's before its skin has
+// loaded.
+class LateDialogsApp : public PopupEchoingApp {
+public:
+    bool CanMakeDialogs() override { return dialogsReady; }
+    bool dialogsReady = false;
+};
+
+// The settings cannot be written from the start: the notice waits until dialogs can be made, then
+// names the file and gives the advice that fits what is in its way.
+TEST(SettingsFile, TheNoticeWaitsForDialogsAndFitsWhatIsInTheWay)
+{
+    struct Row {
+        const char* name;
+        bool fifo;       // a FIFO in the file's place
+        bool folder;     // a folder in the file's place
+        bool diskFull;   // every write fails as on a full disk
+        const char* advice;
+        const char* notAdvice;
+    };
+    const Row rows[] = {
+        { "a FIFO", true, false, false, "is not a file", "free some space" },
+        { "a folder", false, true, false, "is not a file", "free some space" },
+        { "writes failing", false, false, true, "Make that folder writable, or free some space on its disk.",
+          "is not a file" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder temp { "vorn-settings-blocked" };
+        const test::ScopedEnvironment config { "XDG_CONFIG_HOME", temp.path + "config" };
+        ASSERT_TRUE(host::SetProgramIdentity("Zumel", "Quorvane2"));
+        const std::string file = host::SettingsFilePath(host::SettingsHive::CurrentUser);
+        ASSERT_FALSE(file.empty());
+        std::filesystem::create_directories(host::ConfigFolderPath());
+        if (row.fifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        }
+        if (row.folder) {
+            ASSERT_TRUE(std::filesystem::create_directory(file));
+        }
+        host::WriteFailures failures;
+        if (row.diskFull)
+            failures.failingNames = { "user.settings" };
+        const host::WriteFailuresScope failing = host::InstallWriteFailures(failures);
+        LateDialogsApp app;
+        app.registryKey = GameKey;
+
+        testing::internal::CaptureStderr();
+        app.ReadFromRegistry();
+        static_cast<void>(testing::internal::GetCapturedStderr());
+        app.UpdateFrames();
+        EXPECT_EQ(app.GetDialog(VornAppBase::SaveFailedDialogId), nullptr) << "no dialog can be made yet";
+        app.dialogsReady = true;
+        app.UpdateFrames();
+        const Dialog* told = app.GetDialog(VornAppBase::SaveFailedDialogId);
+        ASSERT_NE(told, nullptr);
+        const std::string body = told->bodyText.ToNarrowString();
+        EXPECT_EQ(body.rfind("Unable to save file " + file + "\n\n", 0), 0u) << body;
+        EXPECT_NE(body.find(row.advice), std::string::npos) << body;
+        EXPECT_EQ(body.find(row.notAdvice), std::string::npos) << body;
+    }
 }
 
 TEST(CommandLine, TheProgramPathAndTheOptionsAreSplitOff)

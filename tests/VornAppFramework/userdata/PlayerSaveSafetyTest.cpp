@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,6 +256,51 @@ TEST(PlayerSaveSafety, AFailedSaveIsToldInTheGameOnce)
     EXPECT_FALSE(manager->Save());
     setup.app.UpdateFrames();
     EXPECT_EQ(setup.app.GetDialog(VornAppBase::SaveFailedDialogId), nullptr) << "once in a run";
+}
+
+// Something put in a file's place while the game runs (a FIFO, a folder) is never saved over: the
+// save fails, what is there stays, and the notice names the file by its full path with advice
+// that fits.
+TEST(PlayerSaveSafety, WhatTakesAFilesPlaceWhileTheGameRunsIsNotSavedOver)
+{
+    struct Row {
+        const char* name;
+        const char* file;
+        bool fifo; // else a folder
+    };
+    const Row rows[] = {
+        { "a FIFO for the player's file", "users/user1.dat", true },
+        { "a folder for the player's file", "users/user1.dat", false },
+        { "a FIFO for the player list", "users/users.dat", true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::PlayerDataSetup setup;
+        const RefPtr<ProfileMgr> manager(new ProfileMgr(&setup.app, test::MakeGameProfile));
+        ASSERT_TRUE(manager->Load("Ann"));
+        manager->GetCurrent()->dirty = true;
+        ASSERT_TRUE(manager->Save());
+        const std::string path = setup.Path(row.file);
+        ASSERT_TRUE(std::filesystem::remove(path));
+        if (row.fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(std::filesystem::create_directory(path));
+        }
+
+        manager->GetCurrent()->dirty = true;
+        ASSERT_TRUE(manager->RenameProfile(manager->GetCurrent(), DualString("Bo")));
+        EXPECT_FALSE(manager->Save());
+        EXPECT_EQ(std::filesystem::status(path).type(),
+                  row.fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+        setup.app.UpdateFrames();
+        const Dialog* told = setup.app.GetDialog(VornAppBase::SaveFailedDialogId);
+        ASSERT_NE(told, nullptr);
+        const std::string body = told->bodyText.ToNarrowString();
+        EXPECT_EQ(body.rfind("Unable to save file " + path + "\n\n", 0), 0u) << body;
+        EXPECT_NE(body.find("is not a file"), std::string::npos) << body;
+        EXPECT_EQ(body.find("free some space"), std::string::npos) << body;
+    }
 }
 
 } // namespace

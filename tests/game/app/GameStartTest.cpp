@@ -7,15 +7,28 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Vorn {
 namespace {
 
-// Runs the game with the arguments; what it writes goes to a home of its own in folder.
-test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::string>& arguments)
+// Runs the game with the arguments; what it writes goes to a home of its own in folder. prepare
+// runs in the game's process before it starts (see RunChild).
+test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::string>& arguments,
+                       const std::function<bool()>& prepare = {})
 {
     std::vector<std::string> argv { test::GameProgram() };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -25,7 +38,19 @@ test::ChildRun RunGame(const test::TempFolder& folder, const std::vector<std::st
                             // The single-instance lock lives here: runs of other tests do not meet this one.
                             { "XDG_RUNTIME_DIR", folder.path },
                             { "SDL_VIDEODRIVER", "offscreen" },
-                            { "SDL_AUDIODRIVER", "dummy" } });
+                            { "SDL_AUDIODRIVER", "dummy" } },
+                          prepare);
+}
+
+// The game's settings file and players' folder below the folder RunGame gives it.
+std::string SettingsFolder(const test::TempFolder& folder)
+{
+    return folder.path + "config/Zumel Games/Quorvane2/";
+}
+
+std::string UsersFolder(const test::TempFolder& folder)
+{
+    return folder.path + "data/Zumel Games/Quorvane2/users/";
 }
 
 TEST(GameStart, TheGameLoadsItsDataFromThePakAndEndsCleanly)
@@ -130,6 +155,101 @@ TEST(GameStart, DataFoldersLinkedElsewhereAreTheInstallationsOwn)
     const test::ChildRun run = RunGame(folder, { "-quitafterload", "-changedir=" + data });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("quorvane2: loaded, quitting"), std::string::npos) << run.output;
+}
+
+// The settings cannot be written from the very start (the first write marks the run during the
+// start-up, before the game's dialogs are loaded): the game still comes to its main menu, and
+// tells the player there. A full disk, where nothing can be written at all, the same.
+TEST(GameStart, SettingsThatCannotBeWrittenAreToldAtTheMainMenu)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const test::TempFolder&)> block;
+        // In the game's process, given the folder; false when the system does not allow it.
+        std::function<bool(const std::string&)> prepare;
+    };
+    const Row rows[] = {
+        { "a FIFO for the settings file",
+          [](const test::TempFolder& folder) {
+              std::filesystem::create_directories(SettingsFolder(folder));
+              mkfifo((SettingsFolder(folder) + "user.settings").c_str(), 0600);
+          },
+          {} },
+        { "a folder for the settings file",
+          [](const test::TempFolder& folder) {
+              std::filesystem::create_directories(SettingsFolder(folder) + "user.settings");
+          },
+          {} },
+        { "a full disk", {},
+          [](const std::string&) {
+              // Every write of a file fails at its first byte, as when the disk is full.
+              signal(SIGXFSZ, SIG_IGN);
+              const rlimit none { 0, RLIM_INFINITY };
+              return setrlimit(RLIMIT_FSIZE, &none) == 0;
+          } },
+        { "a read-only config folder",
+          [](const test::TempFolder& folder) {
+              std::filesystem::create_directories(folder.path + "config");
+              if (geteuid() != 0)
+                  chmod((folder.path + "config").c_str(), 0555);
+          },
+          [](const std::string& home) {
+              // Permissions do not stop root: a read-only file system of the game's own does.
+              return geteuid() != 0
+                     || (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                         && mount("tmpfs", (home + "config").c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0);
+          } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const test::TempFolder folder("vorn-game-unsaved");
+        if (row.block)
+            row.block(folder);
+        const std::string script = folder.Write("tour.txt", "wait mainmenu\nwait dialog 1001\nquit\n");
+        std::function<bool()> prepare;
+        if (row.prepare)
+            prepare = [&row, &folder] { return row.prepare(folder.path); };
+        const test::ChildRun run = RunGame(folder, { "-inputscript=" + script }, prepare);
+        if (run.exitCode == 125) {
+            std::printf("skipped \"%s\": the system does not allow it here\n", row.name);
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(SettingsFolder(folder) + "user.settings not saved"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("terminate called"), std::string::npos) << run.output;
+    }
+}
+
+// The temporary files of saves that were cut off (the game killed while it saved) are gone once
+// the game has started again; files of other names stay.
+TEST(GameStart, TheStartRemovesWhatCutOffSavesLeft)
+{
+    const test::TempFolder folder("vorn-game-leftovers");
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string writer = std::to_string(ended);
+    std::filesystem::create_directories(UsersFolder(folder));
+    std::filesystem::create_directories(SettingsFolder(folder));
+    const std::vector<std::string> leftovers = {
+        UsersFolder(folder) + ".user1.dat.tmp" + writer + "-0",
+        UsersFolder(folder) + ".users.dat.tmp" + writer + "-3",
+        UsersFolder(folder) + "../.highscores.dat.tmp" + writer + "-1",
+        SettingsFolder(folder) + ".user.settings.tmp" + writer + "-0",
+    };
+    const std::string other = UsersFolder(folder) + "notes.txt";
+    for (const std::string& path : leftovers)
+        std::ofstream(path) << "cut off";
+    std::ofstream(other) << "mine";
+
+    const test::ChildRun run = RunGame(folder, { "-quitafterload" });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const std::string& path : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 } // namespace

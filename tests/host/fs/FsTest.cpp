@@ -10,6 +10,9 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -182,6 +185,137 @@ TEST(Fs, AtomicWriteRemovesOnlyItsOwnLeftoversOfEndedProcesses)
         SCOPED_TRACE(name);
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(temp.path + name + ended + "-0")));
     }
+}
+
+// What stands at a path and was never read is not replaced by a write: a FIFO or a folder put in
+// a file's place, directly or behind a link. A link to a file is written through as before.
+TEST(Fs, AtomicWriteLeavesWhatIsNotAReadableFileAndSaysWhy)
+{
+    const test::TempFolder temp("vorn-fs");
+    ASSERT_EQ(mkfifo((temp.path + "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(CreateFolder(temp.path + "folder"));
+    std::filesystem::create_symlink(temp.path + "fifo", temp.path + "link-to-fifo");
+    temp.Write("plain", "old");
+    std::filesystem::create_symlink(temp.path + "plain", temp.path + "link-to-plain");
+    struct Row {
+        const char* name;
+        bool written;
+        WriteObstacle obstacle; // told when the write failed
+    };
+    const Row rows[] = {
+        { "fifo", false, WriteObstacle::NotAFile },
+        { "folder", false, WriteObstacle::NotAFile },
+        { "link-to-fifo", false, WriteObstacle::NotAFile },
+        { "link-to-plain", true, WriteObstacle::Unknown },
+        { "new", true, WriteObstacle::Unknown },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = temp.path + row.name;
+        EXPECT_EQ(WriteFileAtomic(path, "x", 1), row.written);
+        if (!row.written) {
+            EXPECT_EQ(FindWriteObstacle(path), row.obstacle);
+        }
+    }
+    EXPECT_EQ(std::filesystem::status(temp.path + "fifo").type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path + "folder"));
+    EXPECT_EQ(test::ReadFile(temp.path + "link-to-plain"), "x");
+    // A file standing where the folder should be is in the way too.
+    EXPECT_EQ(FindWriteObstacle(temp.path + "plain/sub/file.dat"), WriteObstacle::NotAFile);
+    EXPECT_EQ(FindWriteObstacle(temp.path + "missing/sub/file.dat"), WriteObstacle::Unknown);
+    if (geteuid() != 0) {
+        temp.Write("secret", "s");
+        ASSERT_EQ(chmod((temp.path + "secret").c_str(), 0), 0);
+        EXPECT_FALSE(WriteFileAtomic(temp.path + "secret", "x", 1));
+        EXPECT_EQ(FindWriteObstacle(temp.path + "secret"), WriteObstacle::UnreadableFile);
+    }
+}
+
+// A read-only disk and a full one, each a small file system of its own in a mount namespace of a
+// child (where the system allows one): the obstacle names each.
+TEST(Fs, FindWriteObstacleTellsAReadOnlyFolderFromAFullDisk)
+{
+    const test::TempFolder temp("vorn-fs");
+    struct Row {
+        const char* name;
+        const char* options;
+        bool fill;
+        WriteObstacle obstacle;
+    };
+    const Row rows[] = {
+        { "read-only", "ro,size=64k", false, WriteObstacle::ReadOnlyFolder },
+        { "full", "size=64k", true, WriteObstacle::DiskFull },
+        { "roomy", "size=1m", false, WriteObstacle::Unknown },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string mountPoint = temp.path + row.name;
+        ASSERT_TRUE(CreateFolder(mountPoint));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, row.options) != 0)
+                _exit(100);
+            if (row.fill) {
+                const int filler = open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+                const std::string block(4096, 'f');
+                while (filler >= 0 && write(filler, block.data(), block.size()) > 0) {
+                }
+            }
+            _exit(static_cast<int>(FindWriteObstacle(mountPoint + "/users/user1.dat")));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100)
+            GTEST_SKIP() << "no mount namespace for a test file system here";
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(row.obstacle));
+    }
+}
+
+// Saves killed in the middle, just now: at a start every leftover whose writer has ended and
+// whose lock nobody holds goes, however young; what a live writer may still use stays.
+TEST(Fs, AStartRemovesTheLeftoversOfKilledWritesOfAnyAge)
+{
+    const test::TempFolder temp("vorn-fs");
+    ASSERT_TRUE(WriteFileAtomic(temp.path + "save.dat", "kept", 4));
+    constexpr int Kills = 5;
+    for (int attempt = 0; attempt < Kills; ++attempt) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            rlimit limit {};
+            setrlimit(RLIMIT_CORE, &limit);
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            const std::string big(100000, 'x');
+            static_cast<void>(WriteFileAtomic(temp.path + "save.dat", big.data(), big.size()));
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed mid-write";
+    }
+    ASSERT_EQ(EntryCount(temp.path), size_t { 1 + Kills });
+    // Named for an ended writer but locked: a writer elsewhere that this machine cannot see.
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::string locked = temp.Write(".save.dat.tmp" + ended + "-7", "busy");
+    const int lockHolder = open(locked.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lockHolder, 0);
+    ASSERT_EQ(flock(lockHolder, LOCK_EX | LOCK_NB), 0);
+    const std::string live = temp.Write(".save.dat.tmp" + std::to_string(getpid()) + "-0", "mine");
+    const std::string other = temp.Write(".notes.txt", "not a leftover");
+
+    EXPECT_EQ(RemoveAbandonedTemporaries(temp.path), size_t { Kills });
+    EXPECT_EQ(test::ReadFile(temp.path + "save.dat"), "kept");
+    for (const std::string& path : { locked, live, other })
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    close(lockHolder);
+    EXPECT_EQ(RemoveAbandonedTemporaries(temp.path), 1u) << "its lock is gone";
+    EXPECT_FALSE(std::filesystem::exists(locked));
 }
 
 TEST(Fs, OwnerOnlyFoldersAreMode0700)

@@ -375,6 +375,45 @@ TEST_F(SettingsFiles, MalformedLinesSurviveEveryWriteAsTheyWereAndValidValuesToo
               "b=string:two\n");
 }
 
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A line the program cannot read that names a value the program stores (a hand edit that wrote a
+// negative number) gives way to the value, so that each name stands once in the file; a line that
+// names nothing stored stays. Each is said once a run, however often the file is read.
+TEST_F(SettingsFiles, AnUnreadableLineGivesWayToTheValueOfItsNameAndIsToldOnce)
+{
+    ASSERT_TRUE(std::filesystem::create_directories(Folder()));
+    temp.Write("config/Zumel/Quorvane2/user.settings",
+               "[K]\nUserProfileInt=number:-5\nVolume=number:-2\nOther=number:-1\nUserProfileInt=number:3\n");
+    testing::internal::CaptureStderr();
+    uint32_t type = 0;
+    EXPECT_EQ(StoredBytes(SettingsHive::CurrentUser, "K", "UserProfileInt", type), std::string("\3\0\0\0", 4));
+    EXPECT_FALSE(StoredBytes(SettingsHive::CurrentUser, "K", "Volume", type));
+    const uint8_t four[4] = { 4, 0, 0, 0 };
+    ASSERT_TRUE(WriteSetting(SettingsHive::CurrentUser, "K", "UserProfileInt", SettingTypeNumber, four, 4));
+    ASSERT_TRUE(WriteSetting(SettingsHive::CurrentUser, "K", "volume", SettingTypeNumber, four, 4));
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(test::ReadFile(UserFile()), "; Settings of the program. Names and strings are escaped with %xx.\n"
+                                          "\n[K]\n"
+                                          "Other=number:-1\n"
+                                          "UserProfileInt=number:4\n"
+                                          "volume=number:4\n");
+    for (const char* line : { "UserProfileInt=number:-5", "Volume=number:-2", "Other=number:-1" }) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Occurrences(told, UserFile() + ": the line \"" + line + "\" cannot be read"), 1u) << told;
+    }
+    EXPECT_EQ(Occurrences(told, "\"UserProfileInt=number:-5\" gave way"), 1u) << told;
+    EXPECT_EQ(Occurrences(told, "\"Volume=number:-2\" gave way"), 1u) << told;
+    EXPECT_EQ(Occurrences(told, "\"Other=number:-1\" gave way"), 0u) << told;
+}
+
 TEST_F(SettingsFiles, UnreadableFileIsNeverOverwritten)
 {
     // A folder where the file should be cannot be read: every call on the hive fails.
