@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -644,9 +645,9 @@ TEST_F(KitchenWindow, ADishClickedOntoTheDogServesItsOwner)
     // A point on the dog, below the owner's bubble and off her own figure, which shows alone
     // while the dog is taken away for a moment.
     const auto onOwnerAlone = [&owner](int32_t px, int32_t py) {
-        std::unique_ptr<CustomerAnim> dog = std::move(owner->overlay);
+        const CustomerAnim* dog = std::exchange(owner->overlay, nullptr);
         const bool hit = owner->IsPictureAt(px, py);
-        owner->overlay = std::move(dog);
+        owner->overlay = dog;
         return hit;
     };
     std::optional<Point> onDog;

@@ -28,6 +28,7 @@
 #include "game/screens/TrophyDialog.h"
 #include "game/screens/MySimpleOptionsDialog.h"
 #include "game/screens/TutorialDialog.h"
+#include "game/items/drawing/GameDrawing.h"
 #include "game/items/drawing/GameStrings.h"
 #include "game/items/menu/MenuCatalog.h"
 #include "tests/game/screens/GameDataSetup.h"
