@@ -285,7 +285,11 @@ bool VornAppBase::WriteBytesToFile(const std::string& path, const uint8_t* bytes
             return true;
         return demoBuffer.ReadNumBits(1, false) != 0;
     }
-    const bool written = length >= 0 && WriteBytesToDiskFile(path, bytes, static_cast<size_t>(length));
+    // What stands in the file's place and was never read (a FIFO, a folder, an unreadable file put
+    // there while the game ran) is not saved over unseen; the demo records the refusal as a failure.
+    const host::WriteObstacle obstacle = host::FindWriteObstacle(path);
+    const bool blocked = obstacle == host::WriteObstacle::NotAFile || obstacle == host::WriteObstacle::UnreadableFile;
+    const bool written = length >= 0 && !blocked && WriteBytesToDiskFile(path, bytes, static_cast<size_t>(length));
     if (recordingDemo && !noSync) {
         WriteDemoTimingBlock(RecordFileWrite, false);
         demoBuffer.WriteNumBits(written ? 1 : 0, 1);

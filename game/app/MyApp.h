@@ -109,7 +109,9 @@ public:
     void SetupFontsAndSkin();
     // The base update, the playlist, then TextsChangedFlag back off.
     void UpdateFrames() override;
-    // The game's dialogs are drawn in its skin, which the loading installs at its end.
+    // The game's dialogs are drawn in its skin, which the loading installs at its end; and none is
+    // made while a screen that would cover it is still to come (the loading screen shows, or a
+    // transition runs).
     bool CanMakeDialogs() override;
     Dialog* NewDialog(int id, bool modal, const DualString& header, const DualString& lines, const DualString& footer,
                       int buttonMode) override;

@@ -349,7 +349,9 @@ void MyApp::KillDialogAfterTransition(int32_t dialogId)
 
 bool MyApp::CanMakeDialogs()
 {
-    return GetCurrentDialogSkin() != nullptr;
+    // A screen that comes later lies over a dialog made before it: the loading screen gives way to
+    // the menu, and a transition to its next screen.
+    return GetCurrentDialogSkin() != nullptr && transition == nullptr && GetScreen(ScreenKind::Loading) == nullptr;
 }
 
 Dialog* MyApp::NewDialog(int id, bool modal, const DualString& header, const DualString& lines,

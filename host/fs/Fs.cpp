@@ -523,10 +523,6 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Fil
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, MaxTemporaryBaseName);
-    if (HoldsSomethingUnread(target)) {
-        errno = EEXIST;
-        return false;
-    }
     static_cast<void>(RemoveLeftoverTemporaries(folder, false));
 
     // The temporary file is hidden, unique to this process and call, and created exclusively so

@@ -75,9 +75,8 @@ enum class ReadStatus { Read, Missing, Failed };
 // (".<name>.tmp<process id>-<n>", locked with flock while it is written), checks every write and
 // the close, flushes it to the disk and renames it over the path. On any failure the result is
 // false and the previous file is untouched; a crash or a full disk never leaves a mix of old and
-// new contents. Only a regular file this user can read is replaced: a folder, a FIFO, a device or
-// an unreadable file at the path makes the write fail (see FindWriteObstacle), so that nothing is
-// replaced unseen.
+// new contents. A FIFO or a device at the path is replaced, never written into; a folder makes
+// the write fail.
 // A write first removes what killed writes left in the folder: regular files named that way whose
 // process no longer runs, owned by this user and untouched for an hour (a writer on another
 // machine sharing the folder may still be busy with a younger one). Nothing else is removed.

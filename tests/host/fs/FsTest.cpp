@@ -187,9 +187,9 @@ TEST(Fs, AtomicWriteRemovesOnlyItsOwnLeftoversOfEndedProcesses)
     }
 }
 
-// What stands at a path and was never read is not replaced by a write: a FIFO or a folder put in
-// a file's place, directly or behind a link. A link to a file is written through as before.
-TEST(Fs, AtomicWriteLeavesWhatIsNotAReadableFileAndSaysWhy)
+// What stands at a path and was never read is told apart: a FIFO or a folder put in a file's place,
+// directly or behind a link, a file where a folder should be, and an unreadable file.
+TEST(Fs, FindWriteObstacleTellsWhatIsInAFilesPlace)
 {
     const test::TempFolder temp("vorn-fs");
     ASSERT_EQ(mkfifo((temp.path + "fifo").c_str(), 0600), 0);
@@ -199,34 +199,24 @@ TEST(Fs, AtomicWriteLeavesWhatIsNotAReadableFileAndSaysWhy)
     std::filesystem::create_symlink(temp.path + "plain", temp.path + "link-to-plain");
     struct Row {
         const char* name;
-        bool written;
-        WriteObstacle obstacle; // told when the write failed
+        WriteObstacle obstacle;
     };
     const Row rows[] = {
-        { "fifo", false, WriteObstacle::NotAFile },
-        { "folder", false, WriteObstacle::NotAFile },
-        { "link-to-fifo", false, WriteObstacle::NotAFile },
-        { "link-to-plain", true, WriteObstacle::Unknown },
-        { "new", true, WriteObstacle::Unknown },
+        { "fifo", WriteObstacle::NotAFile },
+        { "folder", WriteObstacle::NotAFile },
+        { "link-to-fifo", WriteObstacle::NotAFile },
+        { "plain/sub/file.dat", WriteObstacle::NotAFile },
+        { "link-to-plain", WriteObstacle::Unknown },
+        { "new", WriteObstacle::Unknown },
+        { "missing/sub/file.dat", WriteObstacle::Unknown },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string path = temp.path + row.name;
-        EXPECT_EQ(WriteFileAtomic(path, "x", 1), row.written);
-        if (!row.written) {
-            EXPECT_EQ(FindWriteObstacle(path), row.obstacle);
-        }
+        EXPECT_EQ(FindWriteObstacle(temp.path + row.name), row.obstacle);
     }
-    EXPECT_EQ(std::filesystem::status(temp.path + "fifo").type(), std::filesystem::file_type::fifo);
-    EXPECT_TRUE(std::filesystem::is_directory(temp.path + "folder"));
-    EXPECT_EQ(test::ReadFile(temp.path + "link-to-plain"), "x");
-    // A file standing where the folder should be is in the way too.
-    EXPECT_EQ(FindWriteObstacle(temp.path + "plain/sub/file.dat"), WriteObstacle::NotAFile);
-    EXPECT_EQ(FindWriteObstacle(temp.path + "missing/sub/file.dat"), WriteObstacle::Unknown);
     if (geteuid() != 0) {
         temp.Write("secret", "s");
         ASSERT_EQ(chmod((temp.path + "secret").c_str(), 0), 0);
-        EXPECT_FALSE(WriteFileAtomic(temp.path + "secret", "x", 1));
         EXPECT_EQ(FindWriteObstacle(temp.path + "secret"), WriteObstacle::UnreadableFile);
     }
 }
