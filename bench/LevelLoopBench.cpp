@@ -10,11 +10,11 @@
 //
 // BM_LevelMainLoopPass: level 30, left to itself; once three customers sit, 1000 passes are
 // counted.
-// BM_LevelMainLoopPassServedFromBelt: level 45 (the third restaurant's last), played as a person plays
-// it: the script's player takes what the customers want off the belt and from the machines with
-// the pointer, its clicks going through the window's input, builds the dishes and serves them,
-// while the belt's robot brings and takes back items. After the level's first minute, 3000
-// passes are counted.
+// BM_LevelMainLoopPassServedFromBelt: level 45 (the third restaurant's last), played as a person
+// plays it: a scripted player takes what the customers want off the belt and from the machines
+// with the pointer, its clicks going through the window's input, builds the dishes and serves
+// them, while the belt's robot brings and takes back items. After the level's first minute, 1500
+// passes are counted (the level lasts about 80 s, the robot picks every few seconds).
 //
 // Counters: allocs_per_pass, ours (the goal is 0); allocs_per_pass_in_libraries, theirs, apart;
 // frames_per_pass, the passes that presented a frame; seated, the customers sitting as the count
@@ -92,7 +92,7 @@ LoopPlan SeatedLevel()
 
 LoopPlan LevelServedFromBelt()
 {
-    return LoopPlan { true, 3000, ToLevel(44) };
+    return LoopPlan { true, 1500, ToLevel(44) };
 }
 
 // The person's reaction time, in board ticks.
@@ -158,7 +158,9 @@ public:
             return;
         }
         if (app.updateCount > GiveUpAfterUpdates) {
-            Finish(app, plan.played ? "the level's first minute did not pass" : "the level's customers did not sit down");
+            Finish(app, plan.played ? "the level's first minute did not pass (it stood at tick " +
+                                          std::to_string(board != nullptr ? board->levelTick : -1) + ")"
+                                    : "the level's customers did not sit down");
             return;
         }
         if (!inPlay || !Ready(*board, app.updateCount))

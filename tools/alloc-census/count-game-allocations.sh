@@ -9,7 +9,7 @@
 #
 # idle (the default) leaves level 30 to itself once its customers sit: customers arrive, wait,
 # lose patience and leave; play has the script's player serve them, each ordered item dropped on
-# its customer. belt plays level 41 (the third restaurant's) as a person does: the script's
+# its customer. belt plays level 45 (the third restaurant's last) as a person does: the script's
 # player takes what the orders need off the belt and from the machines with the pointer, its
 # clicks going through the window's input, builds the dishes and serves them while the belt's
 # robot refills the belt; the window opens after the level's first minute. What the scripted
@@ -21,7 +21,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 mode=${1:-idle}
-updates=${2:-3000}
+# The belt's level lasts about 80 s: its window after the first minute holds 1500 passes.
+updates=${2:-$([ "$mode" = belt ] && echo 1500 || echo 3000)}
 game=$(realpath "${GAME:-build/rel/bin/quorvane2}")
 [ -x "$game" ] || { echo "no $game: build the game first (tools/run-game.sh builds build/rel)" >&2; exit 2; }
 
@@ -36,7 +37,7 @@ before="updates 1500"
 case "$mode" in
 idle) run="updates $updates" ;;
 play) run="play $updates 40" ;;
-belt) level="41 40" before="play 6000 40 pointer" run="play $updates 40 pointer" ;;
+belt) level="45 44" before="play 6000 40 pointer" run="play $updates 40 pointer" ;;
 *) echo "mode: idle, play or belt" >&2; exit 2 ;;
 esac
 cat >"$work/script.txt" <<EOF
