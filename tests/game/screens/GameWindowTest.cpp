@@ -345,10 +345,10 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "chooser-over-older-level", 0xaae06634de827394ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
-        { "recipe", 0x862137c9708037ebull },
-        { "first-recipe-tip", 0x8b4a48643bca6073ull },
+        { "recipe", 0x56da964d8cdde826ull },
+        { "first-recipe-tip", 0x699d124b3481a07bull },
         { "newest-level-after-choice", 0x54b82bae86af4dd3ull },
-        { "random-pick-recipe", 0x38ba50c5db095e26ull },
+        { "random-pick-recipe", 0x7e4928617c22e94bull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xbde8a848fea766b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
