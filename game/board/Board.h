@@ -193,8 +193,6 @@ public:
     void OnItemServed(Customer& customer, Item& item, int32_t delay);
     void ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t delay);
     void OfferPowerups();
-    // The first power-up badge a player meets on the belt is explained over its item.
-    void NotePowerupBadge(int32_t kind);
     void UpdatePowerupOffers();
     void RemovePowerupFromItems(int32_t kind);
     void CloseSlot(Customer* customer, int32_t ticks);
@@ -295,9 +293,6 @@ public:
     // near-black shadow, rising 0.3 pixel a tick for 100 ticks; the caller may change it. The
     // reference stays valid while the text lives (until its lifetime ends or the level restarts).
     FloatingText& AddFloatingText(const DualString& text, float atX, float atY, int32_t fontId);
-    // The first time the player meets what the profile's bit stands for (LessonBit), a white
-    // note with the text rises slowly at the point, kept on the board; afterwards nothing.
-    void ShowFirstTimeNote(int32_t bit, int32_t textId, float atX, float atY);
     // Plays the sound after delay ticks (now below 1), at most once per minGap application updates.
     void QueueSound(int32_t soundId, int32_t delay, int32_t minGap);
     FloatingTextMgr& GetFloatingTexts() { return floatingTexts; }

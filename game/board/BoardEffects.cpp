@@ -1,11 +1,5 @@
 #include "game/board/Board.h"
 
-#include "game/board/BoardProfile.h"
-
-#include "game/items/drawing/GameStrings.h"
-
-#include <algorithm>
-
 namespace Vorn {
 
 namespace {
@@ -15,14 +9,6 @@ constexpr uint32_t FloatingGreen = 0x00FF00;
 constexpr uint32_t NearBlackShadow = 1;
 constexpr float RisePerTick = -0.3f;
 constexpr int32_t FloatingLifetime = 100;
-// A first-time note stays long enough to be read in the middle of a busy day, in the notices'
-// font, clear of the board's edges.
-constexpr int32_t NoteLifetime = 400;
-constexpr float NoteRisePerTick = -0.05f;
-constexpr int32_t NoteFont = 1;
-constexpr uint32_t NoteColour = 0xFFFFFF;
-constexpr float NoteMargin = 10.0f;
-constexpr float NoteTop = 40.0f;
 
 } // namespace
 
@@ -39,21 +25,6 @@ FloatingText& Board::AddFloatingText(const DualString& text, float atX, float at
     added->y = atY;
     floatingTexts.Add(*added);
     return *added;
-}
-
-void Board::ShowFirstTimeNote(int32_t bit, int32_t textId, float atX, float atY)
-{
-    BoardProfile* profile = GetProfile();
-    if (profile == nullptr || profile->HasTutorialBits(bit))
-        return;
-    profile->SetTutorialBits(bit);
-    FloatingText& note = AddFloatingText(GetLocString(textId), atX, std::max(atY, NoteTop), NoteFont);
-    // Measured when added: the whole line stays on the board.
-    const float half = static_cast<float>(note.width) / 2.0f + NoteMargin;
-    note.x = std::clamp(atX, half, std::max(half, static_cast<float>(width) - half));
-    note.colour = NoteColour;
-    note.dy = NoteRisePerTick;
-    note.lifetime = NoteLifetime;
 }
 
 void Board::QueueSound(int32_t soundId, int32_t delay, int32_t minGap)

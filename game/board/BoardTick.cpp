@@ -3,7 +3,6 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardProfile.h"
 #include "game/board/Customer.h"
-#include "game/board/LessonIds.h"
 
 #include "game/items/core/ItemTypes.h"
 #include "game/items/drawing/GameStrings.h"
@@ -14,7 +13,6 @@
 #include "VornAppFramework/base/TwisterRandom.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Vorn {
 
@@ -30,9 +28,6 @@ constexpr int32_t CloseSlotTieBreak = -1;
 constexpr int32_t PayTextRise = 50;
 constexpr int32_t TicksPerSecond = 100;
 constexpr uint32_t PayTextColour = 0xFFFFFF;
-// First-time notes: above the item that shows the new thing, or above the board's middle.
-constexpr float NoteAboveItem = 40.0f;
-constexpr float NoteAboveMiddle = 100.0f;
 
 enum PowerupKind : int32_t { Cookie = 0, AllHappy = 1, Money = 2, Speed = 3, CloseSlotKind = 4, HappyGas = 5 };
 
@@ -312,26 +307,8 @@ void Board::OfferPowerups()
         if (belt == nullptr)
             continue;
         const int32_t ticks = level.powerupDurations[k] * TicksPerSecond;
-        if (belt->OfferPowerup(kind, ticks)) {
+        if (belt->OfferPowerup(kind, ticks))
             lastOfferTick[k] = levelTick + ticks;
-            NotePowerupBadge(kind);
-        }
-    }
-}
-
-void Board::NotePowerupBadge(int32_t kind)
-{
-    Station* line = FindStationById("belt");
-    if (line == nullptr || GetProfile() == nullptr || GetProfile()->HasTutorialBits(LessonBit::PowerupNote))
-        return;
-    std::vector<RefPtr<Item>> items;
-    line->CollectItems(items);
-    for (const RefPtr<Item>& item : items) {
-        if (item->powerupLevels[static_cast<size_t>(kind)] == 0)
-            continue;
-        // The badge is new to the player: what it does, over the item that carries it.
-        ShowFirstTimeNote(LessonBit::PowerupNote, StringId::NotePowerupBadge, item->x, item->y - NoteAboveItem);
-        return;
     }
 }
 
@@ -404,9 +381,6 @@ void Board::ApplyPowerup(int32_t kind, Customer* customer, Item* item, int32_t d
         if (item != nullptr)
             item->GetPos(point);
         SetSpeedBoost(true, item != nullptr ? &point : nullptr);
-        // The bolts the machines now show are new to the player: what they mean.
-        ShowFirstTimeNote(LessonBit::BoltNote, StringId::NoteSpeedBolt, static_cast<float>(width) / 2.0f,
-                          static_cast<float>(height) / 2.0f - NoteAboveMiddle);
         break;
     }
     case CloseSlotKind:

@@ -9,7 +9,6 @@
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
-#include "game/board/LessonIds.h"
 #include "game/items/core/Item.h"
 #include "game/items/core/ItemTypes.h"
 #include "game/resources/ResourceTable.h"
@@ -320,30 +319,6 @@ TEST(BoardEffects, APaidCustomerShowsAWhiteRisingSumAfterTheDelayAndTheBoardsSou
     board.QueueSound(SOUND_ERROR_ID, 5, 0);
     ASSERT_TRUE(board.StartLevel());
     EXPECT_EQ(board.GetSounds().GetDelayedCount(), 0u);
-    EXPECT_TRUE(board.GetFloatingTexts().GetTexts().empty());
-}
-
-// The machines' speed bolts are new to a player the first time a Speed power-up is served: a note
-// says what they mean, rising slowly and staying long enough to read, once for the player.
-TEST(BoardEffects, TheFirstSpeedPowerUpExplainsTheBoltsOnce)
-{
-    SoundApp app;
-    test::BoardWorld world(test::ModeLevels, test::BaconCustomers);
-    Board& board = world.Start(0);
-    ASSERT_TRUE(world.started);
-    constexpr int32_t Speed = 3;
-    const RefPtr<Item> served(CreateItem(ItemType::Bacon));
-    board.ApplyPowerup(Speed, nullptr, served.Get(), 0);
-    ASSERT_EQ(board.GetFloatingTexts().GetTexts().size(), 1u);
-    const FloatingText& note = *board.GetFloatingTexts().GetTexts().front();
-    EXPECT_EQ(note.lifetime, 400);
-    EXPECT_EQ(note.colour, 0xFFFFFFu);
-    EXPECT_TRUE(world.profile.HasTutorialBits(LessonBit::BoltNote));
-    board.ApplyPowerup(Speed, nullptr, served.Get(), 0);
-    EXPECT_EQ(board.GetFloatingTexts().GetTexts().size(), 1u) << "the second time says nothing";
-    // Nor does a later level of the same player.
-    ASSERT_TRUE(board.StartLevel());
-    board.ApplyPowerup(Speed, nullptr, served.Get(), 0);
     EXPECT_TRUE(board.GetFloatingTexts().GetTexts().empty());
 }
 
