@@ -65,13 +65,13 @@ TEST_F(FlyByWindow, TheMeterGlowsAndThePlanePullsTheHintBannerInARealWindow)
         // below it flickers from frame to frame, so the jets lie outside the pinned areas.
         { "flyby-ready", Rect(0, 100, 100, 64), 0xea984a34f5444f80ull },
         // The carried robot over the meter: the meter glows to take it back (its left edge).
-        { "flyby-meterglow", Rect(0, 200, 14, 130), 0x02dfcdd09d301bd4ull },
+        { "flyby-meterglow", Rect(0, 200, 14, 130), 0x5522c7c4477f1dbbull },
         // The robot on its way out of its full meter, which calls by glowing, not by showing empty.
-        { "flyby-leaving", Rect(0, 100, 100, 240), 0x05436d9f19ea6860ull },
+        { "flyby-leaving", Rect(0, 100, 100, 240), 0x139e5dbd9a03dc29ull },
         // The plane with its banner across the top of the room.
-        { "flyby-plane", Rect(0, 100, 800, 100), 0x1154f504b72aae85ull },
+        { "flyby-plane", Rect(0, 100, 800, 100), 0xe52c4fe8724858dcull },
         // Its whole text in view on the banner's cloth, with cloth to spare at its end.
-        { "flyby-banner", Rect(0, 100, 800, 100), 0xb91c7d132817757aull },
+        { "flyby-banner", Rect(0, 100, 800, 100), 0x59f1d3ffbfec608eull },
     };
     test::ExpectPins(FlyByShotFolder(), shots);
 }

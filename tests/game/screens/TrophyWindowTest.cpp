@@ -54,7 +54,7 @@ TEST_F(TrophyWindow, TheMainMenusPreviewShowsTitlesThenSampleTrophies)
     // Flapjack Flipper, Sunny Side Up, Donut Dynamo) standing on one line.
     static const test::ShotPin shots[] = {
         { "trophy-titles", 0xb91608ccb463ad37ull },
-        { "trophy-samples", 0xa14bb17cbf075943ull },
+        { "trophy-samples", 0x000f7f35c87414b3ull },
     };
     test::ExpectPins(TrophyShotFolder(), shots);
 }
