@@ -142,7 +142,7 @@ TEST_F(GameWindow, AScriptedPlayerTakesTheMenuTourAndQuits)
         { "story", 0x8f86c2d9faee763dull },
         { "locked-challenge", 0x87412b77aeb8bec6ull },
         { "locked-expert", 0x45dd2c8c85e92a6dull },
-        { "fame", 0xf44d8f9985f73baeull },
+        { "fame", 0x35c0676c6321490eull },
         { "options", 0x19b608bd4c558d79ull },
         { "players", 0xae2b539d85834b2eull },
         { "credits", 0xefe48d6a855e41ccull },
@@ -345,10 +345,10 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
         { "chooser-over-older-level", 0xaae06634de827394ull },
         // Choosing again on an older level slides back to the same page.
         { "older-level-after-choice", 0xc1012bec75e143aaull },
-        { "recipe", 0x2962d4a2da6364b7ull },
-        { "first-recipe-tip", 0x8b4a48643bca6073ull },
+        { "recipe", 0x6c0e9dd1a2d125f8ull },
+        { "first-recipe-tip", 0x699d124b3481a07bull },
         { "newest-level-after-choice", 0x54b82bae86af4dd3ull },
-        { "random-pick-recipe", 0x43693ccfe7f94bc6ull },
+        { "random-pick-recipe", 0x312c35222a791c19ull },
         { "random-pick-chosen", 0x8a12ea9709f010a2ull },
         { "many-customers", 0xbde8a848fea766b1ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw

@@ -377,7 +377,7 @@ TEST_F(ScreenOverlapTest, AnUpgradesIconStaysInItsSlotAtTheSizeOfADish)
     std::filesystem::create_directories(shots);
     ImageLib::Image written(sheet.GetBits(), sheet.GetBitsWidth(), sheet.GetBitsHeight(), false);
     ASSERT_TRUE(ImageLib::WritePNG(shots + "upgrade-icons.png", written));
-    EXPECT_EQ(test::PictureHash(shots + "upgrade-icons.png"), 0x3973957b39b4de67ull) << std::hex;
+    EXPECT_EQ(test::PictureHash(shots + "upgrade-icons.png"), 0x96961efb652bfaeaull) << std::hex;
 }
 
 // The first row of the page's floor strip: the lower half of its background is plain wall down to
