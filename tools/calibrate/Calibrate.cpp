@@ -37,9 +37,9 @@ namespace {
 
 struct Options {
     std::string table;
-    // Nine seeds: the practised player is to win 8 of every 9 plays, and the goals of the first
-    // three seeds are compared with those of all. The learner plays the levels it must win with
-    // LearnerSeeds.
+    // Nine seeds: the practised player is to win 8 of every 9 plays (all of a story level's), and
+    // the expert goal of a story level lies where its plays put it. The learner plays the story
+    // levels with LearnerSeeds.
     int32_t seeds = 9;
     int32_t jobs = 0;
     std::vector<std::string> levels;
@@ -121,8 +121,10 @@ std::vector<Job> MakeJobs(const Options& options, std::string& error)
     std::vector<Job> jobs;
     for (const LevelRef& level : levels) {
         for (int32_t skill = 0; skill < SkillCount; ++skill) {
-            const bool learnerLevel = static_cast<Skill>(skill) == Skill::Learner && IsLearnerLevel(level);
-            const int32_t seeds = learnerLevel ? std::max(options.seeds, LearnerSeeds) : options.seeds;
+            const bool learner = static_cast<Skill>(skill) == Skill::Learner;
+            if (learner && !IsLearnerLevel(level))
+                continue;
+            const int32_t seeds = learner ? std::max(options.seeds, LearnerSeeds) : options.seeds;
             for (int32_t seed = 1; seed <= seeds; ++seed)
                 jobs.push_back({ level, static_cast<Skill>(skill), static_cast<uint32_t>(seed) });
         }

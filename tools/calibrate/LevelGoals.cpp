@@ -17,9 +17,29 @@ namespace Vorn::calibrate {
 
 namespace {
 
-// The practised player wins at least WinsOf of every PlaysOf plays.
+// On expert and mode levels the practised player wins at least WinsOf of every PlaysOf plays.
 constexpr int32_t WinsOf = 8;
 constexpr int32_t PlaysOf = 9;
+// Story levels, in percent of plays: the practised player wins nearly all; the new player (a
+// person who makes a move a second) at least half, so that seven in eight win within three tries;
+// the learner half in the first restaurants and a quarter after; the perfect player reaches the
+// expert goal in nearly all. The expert campaign's new player wins a quarter.
+constexpr int32_t StoryPractisedWins = 95;
+constexpr int32_t NewWins = 50;
+constexpr int32_t LearnerWinsEarly = 50;
+constexpr int32_t LearnerWinsLate = 25;
+constexpr int32_t LearnerEarlyRestaurants = 2;
+constexpr int32_t PerfectExpertReach = 90;
+constexpr int32_t ExpertCampaignNewWins = 25;
+// A ramp, not a wall: the new player's share of wins falls at most this many points from one
+// story level to the next.
+constexpr int32_t MostWinFall = 25;
+// The expert goal is where the practised player's best shows: over a restaurant's story levels it
+// reaches it on a third to two thirds of its plays; from this restaurant on on a third at least.
+constexpr int32_t ExpertOpenTopFrom = 6;
+// The most a campaign level's money can come to, in percent of its orders' prices: every customer
+// served at five hearts.
+constexpr int32_t MostMoney = 150;
 
 bool IsCampaign(const LevelRef& level)
 {
@@ -137,6 +157,50 @@ std::string KindNames(const std::set<int32_t>& kinds)
     return text;
 }
 
+// Whether the play reached the expert goal (a Challenge level's gold; on a Relax level it finished
+// the round, which fills the bank to each medal in time).
+bool ReachesExpert(const LevelRef& level, const PlayResult& r, int32_t expert)
+{
+    return IsCampaign(level) ? r.orderTotal > 0 && r.money >= GoalMoney(r.orderTotal, expert)
+         : level.kind == LevelKind::Challenge ? r.money >= expert
+                                              : r.won;
+}
+
+// A story level's expert goal asks for the practised player's best: the percentage it reaches on
+// about half of its plays, a third to two thirds where its plays allow, never at or below the
+// earning goal nor above what a level can pay. Without practised plays, the rule's.
+int32_t MeasuredExpertGoal(const LevelRef& level, const std::vector<const Play*>& practised, int32_t goal, int32_t planned)
+{
+    if (practised.empty())
+        return planned;
+    const auto count = static_cast<int32_t>(practised.size());
+    const auto reached = [&](int32_t percent) {
+        int32_t n = 0;
+        for (const Play* play : practised)
+            n += ReachesExpert(level, play->result, percent) ? 1 : 0;
+        return n;
+    };
+    // Distance of a share of n plays from half of them, in sixths of a play; a share outside a third
+    // to two thirds lies farther than any inside. Of equal ones the percentage nearest the median
+    // play's (where every play is alike, that one), then the lowest.
+    const auto distance = [count](int32_t n) {
+        return std::abs(6 * n - 3 * count) + (3 * n < count || 3 * n > 2 * count ? 6 * count : 0);
+    };
+    std::vector<int32_t> values;
+    for (const Play* play : practised)
+        values.push_back(Scaled(level, play->result));
+    std::sort(values.begin(), values.end());
+    const int32_t median = Median(values);
+    int32_t best = std::min(goal + 1, MostMoney);
+    for (int32_t percent = best + 1; percent <= MostMoney; ++percent) {
+        const int32_t d = distance(reached(percent));
+        const int32_t bestD = distance(reached(best));
+        if (d < bestD || (d == bestD && std::abs(percent - median) < std::abs(best - median)))
+            best = percent;
+    }
+    return best;
+}
+
 // The goals of a level: its campaign's rule, or its restaurant's planned medals.
 void SetGoals(const LevelRef& level, datagen::LevelNumbers& row)
 {
@@ -160,14 +224,23 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
 {
     std::vector<datagen::LevelNumbers> rows;
     std::array<int32_t, 8> counts {};
-    enum { LearnerLosses, PractisedLosses, ExpertMisses, Unplayed, PractisedMeters, MeterLevels, LearnerMeters, LearnerMeterLevels };
+    enum { SkillLosses, PractisedLosses, ExpertMisses, Unplayed, PractisedMeters, MeterLevels, WinFalls, ExpertShares };
     int32_t unmeasured = 0;
+    // Per story restaurant, the practised player's plays and those that reached the expert goal.
+    std::array<int32_t, datagen::RestaurantCount> practisedPlays {};
+    std::array<int32_t, datagen::RestaurantCount> practisedTops {};
+    // The new player's share of wins on the story level before, -1 before the first.
+    int32_t newWinsBefore = -1;
     for (const LevelMeasure& measure : measures) {
         if (measure.kept && measure.plays.empty()) {
             rows.push_back(*measure.kept);
+            if (measure.level.kind == LevelKind::Story)
+                newWinsBefore = measure.kept->skills[static_cast<size_t>(Skill::New)].winPercent;
             continue;
         }
         const LevelRef& level = measure.level;
+        const bool story = level.kind == LevelKind::Story;
+        const int32_t restaurant = RestaurantOf(level);
         std::vector<const Play*> all;
         for (const Play& play : measure.plays)
             all.push_back(&play);
@@ -176,31 +249,45 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
         row.name = measure.name;
         row.made = MadeShare(level, all);
         SetGoals(level, row);
+        if (story && row.made > 0)
+            row.expert = MeasuredExpertGoal(level, PlaysOfSkill(all, Skill::Practised), row.goal, row.expert);
         std::vector<std::string>& found = breaks[row.key];
         const auto breakRule = [&found, &report, &row](const std::string& text) {
             found.push_back(text);
             report.push_back(row.key + " " + row.name + ": " + text);
         };
+        // Whether wins of count plays make at least the percentage.
+        const auto atLeast = [](int32_t wins, int32_t count, int32_t percent) { return count > 0 && 100 * wins >= percent * count; };
         std::set<int32_t> unmade;
         std::string error;
+        int32_t perfectTops = 0;
         for (int32_t s = 0; s < SkillCount; ++s) {
             const auto skill = static_cast<Skill>(s);
             const std::vector<const Play*> played = PlaysOfSkill(all, skill);
             int32_t wins = 0;
+            int32_t tops = 0;
             for (const Play* play : played) {
                 wins += Wins(level, play->result, row.goal) ? 1 : 0;
+                tops += ReachesExpert(level, play->result, row.expert) ? 1 : 0;
                 if (skill == Skill::Perfect)
                     unmade.insert(play->result.unmadeKinds.begin(), play->result.unmadeKinds.end());
                 if (!play->result.error.empty())
                     error = play->result.error;
             }
             const auto count = static_cast<int32_t>(played.size());
+            perfectTops = skill == Skill::Perfect ? tops : perfectTops;
             const std::vector<int32_t> fills = FillsOf(all, skill);
             row.skills[static_cast<size_t>(s)] = { Median(ScaledOf(level, all, skill)), count > 0 ? wins * 100 / count : 0,
-                                                    fills.empty() ? -1 : Median(fills) };
-            if (skill == Skill::Practised && count > 0 && wins * PlaysOf < count * WinsOf) {
+                                                    fills.empty() ? -1 : Median(fills), count > 0 ? tops * 100 / count : 0 };
+            const std::string plays = std::to_string(wins) + " of " + std::to_string(count) + " plays";
+            if (skill == Skill::Practised && count > 0 &&
+                (story ? !atLeast(wins, count, StoryPractisedWins) : wins * PlaysOf < count * WinsOf)) {
                 ++counts[PractisedLosses];
-                breakRule("the practised player wins " + std::to_string(wins) + " of " + std::to_string(count) + " plays");
+                breakRule("the practised player wins " + plays);
+            }
+            if (skill == Skill::Practised && story) {
+                practisedPlays[static_cast<size_t>(restaurant - 1)] += count;
+                practisedTops[static_cast<size_t>(restaurant - 1)] += tops;
             }
             // A player who serves well wakes the tip meter's robot on every level that has one.
             const auto filled = static_cast<int32_t>(std::count_if(fills.begin(), fills.end(), [](int32_t n) { return n > 0; }));
@@ -212,14 +299,23 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
                               std::to_string(fills.size()) + " plays");
                 }
             }
-            if (skill == Skill::Learner && IsLearnerLevel(level) && !fills.empty()) {
-                ++counts[LearnerMeterLevels];
-                counts[LearnerMeters] += Median(fills) > 0 ? 1 : 0;
+            const int32_t least = skill == Skill::New     ? (story ? NewWins : level.kind == LevelKind::Expert ? ExpertCampaignNewWins : 0)
+                                : skill == Skill::Learner ? (!story ? 0 : restaurant <= LearnerEarlyRestaurants ? LearnerWinsEarly : LearnerWinsLate)
+                                                          : 0;
+            if (least > 0 && !atLeast(wins, count, least)) {
+                ++counts[SkillLosses];
+                breakRule(std::string(skill == Skill::New ? "the new player" : "the learner") + " wins " + plays +
+                          ", fewer than " + std::to_string(least) + " %");
             }
-            if (skill == Skill::Learner && IsLearnerLevel(level) && (count == 0 || wins < count)) {
-                ++counts[LearnerLosses];
-                breakRule("the learner wins " + std::to_string(wins) + " of " + std::to_string(count) + " plays");
+        }
+        if (story) {
+            const int32_t newWins = row.skills[static_cast<size_t>(Skill::New)].winPercent;
+            if (newWinsBefore >= 0 && newWins < newWinsBefore - MostWinFall) {
+                ++counts[WinFalls];
+                breakRule("the new player's wins fall from " + std::to_string(newWinsBefore) + " % on the level before to " +
+                          std::to_string(newWins) + " %");
             }
+            newWinsBefore = newWins;
         }
         if (!error.empty()) {
             ++counts[Unplayed];
@@ -231,37 +327,42 @@ std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasur
             rows.push_back(row);
             continue;
         }
-        // The perfect player reaches the expert goal in every play.
-        int32_t misses = 0;
-        for (const Play* play : PlaysOfSkill(all, Skill::Perfect)) {
-            const PlayResult& r = play->result;
-            // A Relax bank reaches its medals by rounds: the perfect player finishes every one.
-            const bool reached = IsCampaign(level) ? r.orderTotal > 0 && r.money >= GoalMoney(r.orderTotal, row.expert)
-                                 : level.kind == LevelKind::Challenge ? r.money >= row.expert
-                                                                      : r.won;
-            misses += reached ? 0 : 1;
-        }
-        if (misses > 0 || (IsCampaign(level) && row.made < 100)) {
+        // The perfect player reaches the expert goal in nearly every play, and on a campaign level
+        // serves every order.
+        const std::vector<const Play*> perfect = PlaysOfSkill(all, Skill::Perfect);
+        if (!perfect.empty() && (100 * perfectTops < PerfectExpertReach * static_cast<int32_t>(perfect.size()) ||
+                                 (IsCampaign(level) && row.made < 100))) {
             ++counts[ExpertMisses];
-            breakRule("the perfect player misses the expert goal in " + std::to_string(misses) + " play(s) and serves " +
-                      std::to_string(row.made) + " % of the orders");
+            breakRule("the perfect player reaches the expert goal in " + std::to_string(perfectTops) + " of " +
+                      std::to_string(perfect.size()) + " plays and serves " + std::to_string(row.made) + " % of the orders");
         }
         rows.push_back(row);
     }
+    // Over each restaurant's story levels the practised player reaches the expert goal on a third
+    // to two thirds of its plays (a third at least in the last restaurants): the break stands
+    // under the restaurant's last level.
+    for (int32_t r = 0; r < datagen::RestaurantCount; ++r) {
+        const int32_t plays = practisedPlays[static_cast<size_t>(r)];
+        const int32_t tops = practisedTops[static_cast<size_t>(r)];
+        if (plays == 0 || (3 * tops >= plays && (r + 1 >= ExpertOpenTopFrom || 3 * tops <= 2 * plays)))
+            continue;
+        ++counts[ExpertShares];
+        const LevelRef last { LevelKind::Story, (r + 1) * datagen::LevelsPerRestaurant - 1 };
+        const std::string text = "restaurant " + std::to_string(r + 1) + ": the practised player reaches the expert goal in " +
+                                 std::to_string(tops) + " of " + std::to_string(plays) + " plays";
+        breaks[LevelKey(last)].push_back(text);
+        report.push_back(LevelKey(last) + " " + text);
+    }
     for (auto it = breaks.begin(); it != breaks.end();)
         it = it->second.empty() ? breaks.erase(it) : std::next(it);
-    // The learner fills the meter on most of the levels it plays to win that have one.
-    if (counts[LearnerMeterLevels] > 0 && 2 * counts[LearnerMeters] <= counts[LearnerMeterLevels])
-        report.push_back("the learner fills the tip meter on " + std::to_string(counts[LearnerMeters]) + " of the " +
-                         std::to_string(counts[LearnerMeterLevels]) + " levels it must win that have one, not on most");
-    char summary[600];
+    char summary[700];
     std::snprintf(summary, sizeof summary,
-                  "%zu level(s) break a rule: the learner loses on %d of the levels it must win, the practised player "
-                  "wins fewer than %d of %d plays on %d and fills the tip meter in fewer on %d, the perfect player "
-                  "misses the expert goal on %d, plays failed on %d, %d could not be measured; the learner fills the "
-                  "tip meter on %d of the %d levels it must win that have one",
-                  breaks.size(), counts[LearnerLosses], WinsOf, PlaysOf, counts[PractisedLosses], counts[PractisedMeters],
-                  counts[ExpertMisses], counts[Unplayed], unmeasured, counts[LearnerMeters], counts[LearnerMeterLevels]);
+                  "%zu level(s) break a rule: the new player or the learner wins too few plays on %d, the new player's "
+                  "wins fall too steeply on %d, the practised player wins too few plays on %d and fills the tip meter in "
+                  "fewer than %d of %d on %d, the perfect player misses the expert goal on %d, the practised player's "
+                  "share of expert goals is out of bounds in %d restaurant(s), plays failed on %d, %d could not be measured",
+                  breaks.size(), counts[SkillLosses], counts[WinFalls], counts[PractisedLosses], WinsOf, PlaysOf,
+                  counts[PractisedMeters], counts[ExpertMisses], counts[ExpertShares], counts[Unplayed], unmeasured);
     report.emplace_back(summary);
     return rows;
 }

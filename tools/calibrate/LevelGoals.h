@@ -28,23 +28,31 @@ struct LevelMeasure {
 
 // The level table from the measures, in their order, and the rules the level set is held to.
 //
-// Goals come from rules, never from what a level measured, so that they rise steadily and do not
-// move with the seeds played: a story or expert level's from its campaign's rule
+// Earning goals come from rules, never from what a level measured, so that they rise steadily and
+// do not move with the seeds played: a story or expert level's from its campaign's rule
 // (datagen::PlannedGoals), which rises through each restaurant and across the campaign; a
 // Challenge or Relax level's medals from its restaurant's plan (datagen::PlannedMedals). Where a
-// level is too hard for the rules below, its customers are eased, not its goals.
+// level is too hard for the rules below, its customers are eased, not its goals. A story level's
+// expert goal is where skill shows: the percentage the practised player reaches on about half of
+// its plays (a third to two thirds where its plays spread so), above the earning goal and at most
+// every customer at five hearts; the expert campaign's follows its rule.
 //
 // Rules, each break reported against its level (breaks):
-// - the learner wins every play of the first restaurant's story levels and of the first story
-//   level of every later restaurant;
-// - the practised player wins at least 8 of every 9 plays of every level, and on a level with a
-//   tip meter fills it at least once in as many;
+// - on a story level the practised player wins at least 95 % of its plays, the new player at least
+//   half (so seven in eight win within three tries), the learner at least half in the first two
+//   restaurants and a quarter after; the new player's share of wins falls at most 25 points from
+//   one story level to the next (a ramp, not a wall);
+// - on an expert level the practised player wins at least 8 of every 9 plays, the new player a
+//   quarter; on a mode level the practised player 8 of every 9;
+// - over each restaurant's story levels the practised player reaches the expert goal on a third
+//   to two thirds of its plays (in the last three restaurants on a third at least): the break
+//   stands under the restaurant's last level;
+// - the practised player fills the tip meter, on a level that has one, in 8 of every 9 plays;
 // - the perfect player reaches the expert goal (a Challenge level's gold; on a Relax level it
-//   finishes every round, which fills the bank to each medal in time) in every play, and serves
-//   every order of a campaign level;
+//   finishes every round, which fills the bank to each medal in time) in at least 90 % of its
+//   plays, and serves every order of a campaign level;
 // - every play finished.
-// Of the levels the learner must win that have a tip meter, it fills the meter (in its median
-// play) on most; report gets a line when it does not, one line per break and a summary.
+// report gets one line per break and a summary.
 std::vector<datagen::LevelNumbers> SetLevelNumbers(const std::vector<LevelMeasure>& measures,
                                                    std::map<std::string, std::vector<std::string>>& breaks,
                                                    std::vector<std::string>& report);

@@ -124,8 +124,7 @@ std::vector<LevelRef> AllLevels()
 
 bool IsLearnerLevel(const LevelRef& level)
 {
-    return level.kind == LevelKind::Story &&
-           (level.number < datagen::LevelsPerRestaurant || level.number % datagen::LevelsPerRestaurant == 0);
+    return level.kind == LevelKind::Story;
 }
 
 std::vector<LevelRef> SampleLevels()

@@ -41,10 +41,11 @@ std::vector<LevelRef> AllLevels();
 // levels of the first, the fourth and the last restaurant.
 std::vector<LevelRef> SampleLevels();
 
-// The levels the learner must win: the first restaurant's story levels and the first story level
-// of every later one. It plays them with this many seeds at least, as its wins there must hold.
+// The levels the learner plays: the story levels, where it is to win a share of its plays (half in
+// the first two restaurants, a quarter after). It plays them with this many seeds at least, so
+// that a share a few plays from its bound shows as such; elsewhere no rule asks for it.
 bool IsLearnerLevel(const LevelRef& level);
-constexpr int32_t LearnerSeeds = 27;
+constexpr int32_t LearnerSeeds = 16;
 
 // Challenge runs end after this many rounds when no customer was lost: twice the rounds the
 // levels' balance settings step through, enough for the gold medal.

@@ -43,9 +43,9 @@ bool ParseLevelTable(const std::string& text, std::vector<LevelNumbers>& rows, s
                     ReadNumber(in, row.made);
         for (LevelNumbers::Measure& measure : row.skills)
             read = read && ReadNumber(in, measure.money) && ReadNumber(in, measure.winPercent) &&
-                   ReadNumber(in, measure.meterFills);
+                   ReadNumber(in, measure.meterFills) && ReadNumber(in, measure.expertPercent);
         if (!read) {
-            error = "level table line " + std::to_string(number) + ": a key and fifteen whole numbers are wanted";
+            error = "level table line " + std::to_string(number) + ": a key and nineteen whole numbers are wanted";
             return false;
         }
         for (const LevelNumbers& earlier : rows) {
@@ -70,8 +70,10 @@ std::string FormatLevelTable(const std::vector<LevelNumbers>& rows)
         "# Story (S) and expert (X) levels: goals and money in percent of the queued orders' prices.\n"
         "# Challenge (C): bronze and gold medal and a run's money; Relax (R): bronze and gold medal of\n"
         "# the bank and one round's money. made: the share of orders the perfect player served.\n"
-        "# fills: how often the tip meter filled, its robot sent off at once (-1: no tip meter).\n"
-        "# key   goal expert made | perfect win fills | practised win fills | new  win fills | learner win fills | name\n";
+        "# Per skill: median money, percent of plays won, tip meter fills (its robot sent off at once;\n"
+        "# -1: no tip meter), percent of plays that reached the expert goal.\n"
+        "# key   goal expert made | perfect win fills exp | practised win fills exp | new  win fills exp | "
+        "learner win fills exp | name\n";
     for (const LevelNumbers& row : rows)
         text += FormatLevelRow(row) + "\n";
     return text;
@@ -80,12 +82,16 @@ std::string FormatLevelTable(const std::vector<LevelNumbers>& rows)
 std::string FormatLevelRow(const LevelNumbers& row)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%-6s %5d %6d %4d   %7d %3d %5d   %9d %3d %5d   %4d %3d %5d   %7d %3d %5d   ",
-                  row.key.c_str(), row.goal, row.expert, row.made, row.skills[0].money, row.skills[0].winPercent,
-                  row.skills[0].meterFills, row.skills[1].money, row.skills[1].winPercent, row.skills[1].meterFills,
-                  row.skills[2].money, row.skills[2].winPercent, row.skills[2].meterFills, row.skills[3].money,
-                  row.skills[3].winPercent, row.skills[3].meterFills);
-    return line + row.name;
+    std::snprintf(line, sizeof line, "%-6s %5d %6d %4d", row.key.c_str(), row.goal, row.expert, row.made);
+    std::string text = line;
+    static const int32_t moneyWidths[CalibrationSkillCount] = { 7, 9, 4, 7 };
+    for (size_t s = 0; s < row.skills.size(); ++s) {
+        const LevelNumbers::Measure& m = row.skills[s];
+        std::snprintf(line, sizeof line, "   %*d %3d %5d %3d", moneyWidths[s], m.money, m.winPercent, m.meterFills,
+                      m.expertPercent);
+        text += line;
+    }
+    return text + "   " + row.name;
 }
 
 bool BuiltInLevelTable(std::vector<LevelNumbers>& rows, std::string& error)

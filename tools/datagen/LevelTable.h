@@ -9,7 +9,7 @@ namespace Vorn::datagen {
 
 // The level numbers measured by play (tools/calibrate): per level its goals and, for each of the
 // four player skills (perfect, practised, new, learner), the median money, the share of plays
-// won and the tip meter's fills. The
+// won, the tip meter's fills and the share of plays that reached the expert goal. The
 // table is source data of the generator, kept as text in tools/datagen/LevelNumbers.txt and built
 // into it; the generator takes the goals from it.
 //
@@ -26,6 +26,9 @@ struct LevelNumbers {
         // How often the tip meter filled in the median play (its robot sent off at once); -1 on a
         // level without a tip meter.
         int32_t meterFills = -1;
+        // The share of plays that reached the expert goal (a Challenge level's gold; a Relax
+        // round finished), in percent.
+        int32_t expertPercent = 0;
     };
 
     std::string key;
@@ -42,7 +45,7 @@ struct LevelNumbers {
 constexpr int32_t CalibrationSkillCount = 4;
 
 // Reads the table: "#" starts a comment line; every other line is "key goal expert made" then the
-// money, win percentage and meter fills of each skill, then the name. False with the line's number and fault.
+// money, win percentage, meter fills and expert percentage of each skill, then the name. False with the line's number and fault.
 bool ParseLevelTable(const std::string& text, std::vector<LevelNumbers>& rows, std::string& error);
 // The table's text, with its column header; ParseLevelTable reads it back to the same rows.
 std::string FormatLevelTable(const std::vector<LevelNumbers>& rows);

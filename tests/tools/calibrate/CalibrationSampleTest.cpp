@@ -1,7 +1,6 @@
 // The level table the generator takes its goals from (tools/datagen/LevelNumbers.txt), against the
 // generated levels and against play: the table keeps the rules of the level set; the sample levels
-// (SampleLevels), played once at each skill through the real kitchens, play as the table says; the
-// learner wins every level it must win.
+// (SampleLevels), played once at each skill through the real kitchens, play as the table says.
 
 #include "tools/calibrate/LevelPlay.h"
 #include "tools/datagen/LevelSet.h"
@@ -24,9 +23,6 @@ namespace Vorn::calibrate {
 namespace {
 
 constexpr uint32_t Seed = 1;
-// How far over its restaurant's aim the practised player's money in goals may lie ("about").
-constexpr double RatioLeeway = 0.05;
-
 bool IsCampaign(LevelKind kind)
 {
     return kind == LevelKind::Story || kind == LevelKind::Expert;
@@ -95,7 +91,7 @@ protected:
             }
             // The plays of the table were made with this seed among others: where all of them
             // reached a goal, this one does.
-            if (row->skills[0].winPercent == 100) {
+            if (row->skills[0].expertPercent == 100) {
                 const bool campaign = IsCampaign(kind);
                 EXPECT_GE(perfect.money, campaign || kind == LevelKind::Challenge ? perfect.expertGoal : 1)
                     << "the perfect player reaches the expert goal";
@@ -139,69 +135,77 @@ TEST_F(CalibrationSample, TheTableHoldsEveryLevelAndTheGeneratedLevelsTakeTheirG
 
 TEST_F(CalibrationSample, TheTableKeepsTheRulesOfTheLevelSet)
 {
-    // The practised player wins at least 8 of 9 plays: 88 % as the table rounds it down.
-    constexpr int32_t MostPlaysWon = 88;
+    // Shares of plays as the table rounds them down: of nine plays the practised player wins all of
+    // a story level's (95 %) and 8 of an expert or mode level's (88 %), the new player 5 of a story
+    // level's (half) and 3 of an expert level's (a quarter); the perfect player reaches the expert
+    // goal in all nine (90 %); the learner wins half its plays in the first two restaurants and a
+    // quarter after.
+    constexpr int32_t StoryPractisedWins = 95;
+    constexpr int32_t PractisedWins = 88;
+    constexpr int32_t NewWins = 50;
+    constexpr int32_t ExpertNewWins = 25;
+    constexpr int32_t PerfectTops = 90;
+    // The new player's share of wins falls at most this many points from one story level to the next.
+    constexpr int32_t MostWinFall = 25;
     const std::vector<LevelRef> levels = AllLevels();
     int32_t previousGoal = 0;
     int32_t previousExpert = 0;
-    int32_t meterLevels = 0;
-    int32_t learnerMeters = 0;
-    // Per restaurant of the story, the practised player's money in goals of each level after the
-    // opening day.
-    std::vector<std::vector<double>> ratios(datagen::RestaurantCount);
+    int32_t previousNewWins = -1;
+    // Per restaurant of the story, the practised player's shares of plays that reached the expert
+    // goal.
+    std::vector<std::vector<int32_t>> tops(datagen::RestaurantCount);
     for (const LevelRef& level : levels) {
         const datagen::LevelNumbers* row = datagen::FindLevelNumbers(Table(), LevelKey(level));
         ASSERT_NE(row, nullptr) << LevelKey(level);
         SCOPED_TRACE(row->key + " " + row->name);
+        const bool story = level.kind == LevelKind::Story;
+        const size_t restaurant = static_cast<size_t>(IsCampaign(level.kind) ? level.number / datagen::LevelsPerRestaurant
+                                                                              : level.number - 1);
         EXPECT_GT(row->made, 0) << "every level was measured";
-        EXPECT_GE(row->skills[1].winPercent, MostPlaysWon) << "the practised player wins 8 of 9 plays";
+        EXPECT_GE(row->skills[1].winPercent, story ? StoryPractisedWins : PractisedWins) << "the practised player";
         if (row->skills[1].meterFills >= 0) {
             EXPECT_GE(row->skills[1].meterFills, 1) << "the practised player fills the tip meter";
         }
-        if (IsLearnerLevel(level) && row->skills[3].meterFills >= 0) {
-            ++meterLevels;
-            learnerMeters += row->skills[3].meterFills >= 1 ? 1 : 0;
-        }
-        if (level.kind == LevelKind::Story && level.number % datagen::LevelsPerRestaurant != 0)
-            ratios[static_cast<size_t>(level.number / datagen::LevelsPerRestaurant)].push_back(
-                static_cast<double>(row->skills[1].money) / row->goal);
+        EXPECT_GE(row->skills[0].expertPercent, PerfectTops) << "the perfect player reaches the expert goal";
         if (!IsCampaign(level.kind)) {
             EXPECT_LT(row->goal, row->expert);
             continue;
         }
-        // Each campaign's goals rise from level to level: through each restaurant, and no
-        // restaurant asks less than one before it, but for a story restaurant's opening day, which
-        // asks less than the restaurant before it ended on so that the learner wins it.
+        EXPECT_GE(row->skills[2].winPercent, story ? NewWins : ExpertNewWins) << "the new player";
+        if (story) {
+            EXPECT_GE(row->skills[3].winPercent, restaurant < 2 ? 50 : 25) << "the learner";
+            if (previousNewWins >= 0) {
+                EXPECT_GE(row->skills[2].winPercent, previousNewWins - MostWinFall) << "a ramp, not a wall";
+            }
+            previousNewWins = row->skills[2].winPercent;
+            tops[restaurant].push_back(row->skills[1].expertPercent);
+        }
+        // Each campaign's earning goals rise from level to level: through each restaurant, and no
+        // restaurant asks less than one before it. The expert campaign's expert goals rise too; a
+        // story level's lies where the practised player's best puts it, up to every customer at five
+        // hearts.
         if (level.number == 0)
             previousGoal = previousExpert = 0;
-        const bool openingDay = level.kind == LevelKind::Story && level.number % datagen::LevelsPerRestaurant == 0;
-        if (!openingDay) {
-            EXPECT_GE(row->goal, previousGoal);
-            previousGoal = row->goal;
+        EXPECT_GE(row->goal, previousGoal);
+        previousGoal = row->goal;
+        if (!story) {
+            EXPECT_GE(row->expert, previousExpert);
+            previousExpert = row->expert;
         }
-        EXPECT_GE(row->expert, previousExpert);
-        previousExpert = row->expert;
         EXPECT_GE(row->goal, 1);
         EXPECT_LT(row->goal, row->expert);
+        EXPECT_LE(row->expert, 150);
         EXPECT_EQ(row->made, 100) << "the perfect player serves every order";
-        EXPECT_GE(row->skills[0].money, row->expert) << "the perfect player reaches the expert goal";
-        EXPECT_EQ(row->skills[0].winPercent, 100);
-        const bool firstLevels = level.kind == LevelKind::Story &&
-                                 (level.number < datagen::LevelsPerRestaurant || level.number % datagen::LevelsPerRestaurant == 0);
-        if (firstLevels) {
-            EXPECT_EQ(row->skills[3].winPercent, 100) << "the learner wins";
-        }
     }
-    EXPECT_GT(2 * learnerMeters, meterLevels) << "the learner fills the tip meter on most levels it must win that have one";
-    // The goals ask for effort: in the first restaurant a practised player earns about 1.6 times the
-    // goal (in the median level), by the last restaurant about 1.25 times.
-    for (size_t r = 0; r < ratios.size(); ++r) {
+    for (size_t r = 0; r < tops.size(); ++r) {
         SCOPED_TRACE("restaurant " + std::to_string(r + 1));
-        std::vector<double>& restaurant = ratios[r];
-        ASSERT_FALSE(restaurant.empty());
-        std::sort(restaurant.begin(), restaurant.end());
-        const double most = 1.6 - 0.05 * static_cast<double>(r) + RatioLeeway;
-        EXPECT_LE(restaurant[restaurant.size() / 2], most);
+        ASSERT_FALSE(tops[r].empty());
+        // Over the restaurant the practised player reaches the expert goal on a third of its plays
+        // at least: the expert goal asks for its best, not for more.
+        int32_t sum = 0;
+        for (const int32_t share : tops[r])
+            sum += share;
+        EXPECT_GE(sum / static_cast<int32_t>(tops[r].size()), 33);
     }
     // The goals of a restaurant's hardest level do not hold down the others: the last story level's
     // goal lies above the first's.
@@ -212,17 +216,20 @@ TEST_F(CalibrationSample, TheTableKeepsTheRulesOfTheLevelSet)
     EXPECT_GT(last->goal, first->goal);
 }
 
-TEST_F(CalibrationSample, TheLearnerWinsTheFirstRestaurantAndTheFirstLevelOfEveryOther)
+TEST_F(CalibrationSample, TheLearnerPlaysTheFirstLevelOfEveryRestaurantAsTheTableSays)
 {
-    for (int32_t index = 0; index < datagen::RestaurantCount * datagen::LevelsPerRestaurant; ++index) {
-        if (index >= datagen::LevelsPerRestaurant && index % datagen::LevelsPerRestaurant != 0)
-            continue;
-        const LevelRef level { LevelKind::Story, index };
-        SCOPED_TRACE(LevelKey(level) + " " + playground->GetLevelName(level));
+    for (int32_t restaurant = 0; restaurant < datagen::RestaurantCount; ++restaurant) {
+        const LevelRef level { LevelKind::Story, restaurant * datagen::LevelsPerRestaurant };
+        const datagen::LevelNumbers* row = datagen::FindLevelNumbers(Table(), LevelKey(level));
+        ASSERT_NE(row, nullptr) << LevelKey(level);
+        SCOPED_TRACE(LevelKey(level) + " " + row->name);
         const PlayResult learner = playground->Play(level, Skill::Learner, Seed);
         ASSERT_EQ(learner.error, "");
-        EXPECT_TRUE(learner.won) << "money " << learner.money << " of " << learner.orderTotal << ", goal " << learner.goal
-                                 << "; served " << learner.served << " of " << learner.expected;
+        if (row->skills[3].winPercent == 100) {
+            EXPECT_TRUE(learner.won) << "money " << learner.money << " of " << learner.orderTotal << ", goal " << learner.goal;
+        } else if (row->skills[3].winPercent == 0) {
+            EXPECT_FALSE(learner.won);
+        }
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +43,27 @@ std::vector<int32_t> Nine(int32_t percent)
     return std::vector<int32_t>(9, percent);
 }
 
+// Nine plays of a practised player whose best shows on some: a third to two thirds reach any
+// percentage from 131 to 145.
+const std::vector<int32_t> PractisedSpread = { 120, 125, 130, 135, 140, 142, 145, 148, 150 };
+
+// A story level played as the rules want it, but for the skills given.
+LevelMeasure Played(int32_t index, std::map<Skill, std::vector<int32_t>> percents)
+{
+    percents.try_emplace(Skill::Perfect, Nine(150));
+    percents.try_emplace(Skill::Practised, PractisedSpread);
+    percents.try_emplace(Skill::New, Nine(115));
+    percents.try_emplace(Skill::Learner, Nine(110));
+    return Story(index, percents);
+}
+
+// The same plays on the expert campaign's level.
+LevelMeasure Expert(LevelMeasure measure)
+{
+    measure.level.kind = LevelKind::Expert;
+    return measure;
+}
+
 // The level has a tip meter, and the skill's plays fill it so often, seed by seed.
 LevelMeasure WithFills(LevelMeasure measure, Skill skill, const std::vector<int32_t>& fills)
 {
@@ -71,31 +92,41 @@ Outcome Measure(const std::vector<LevelMeasure>& measures)
 
 } // namespace
 
-TEST(LevelGoals, CampaignGoalsFollowTheRuleWhateverThePlayersMade)
+TEST(LevelGoals, EarningGoalsFollowTheRuleAndTheExpertGoalThePractisedPlayersBest)
 {
-    // The first and the last story level, one played well and one badly: the goals are the
-    // rule's, not the measures'.
-    const Outcome outcome = Measure({ Story(0, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) },
-                                                 { Skill::New, Nine(120) }, { Skill::Learner, Nine(100) } }),
-                                      Story(119, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(30) },
-                                                   { Skill::New, Nine(10) }, { Skill::Learner, Nine(5) } }) });
+    // The first and the last story level, one played well and one badly: the earning goals are the
+    // rule's, not the measures'; a story level's expert goal lies where about half the practised
+    // player's plays reach it (here the five best, from 140 %).
+    const Outcome outcome = Measure({ Played(0, {}), Played(119, { { Skill::Practised, Nine(30) },
+                                                                   { Skill::New, Nine(10) }, { Skill::Learner, Nine(5) } }) });
     ASSERT_EQ(outcome.rows.size(), 2u);
     int32_t goal = 0;
     int32_t expert = 0;
     datagen::PlannedGoals(1, 1, false, goal, expert);
     EXPECT_EQ(outcome.rows[0].goal, goal);
-    EXPECT_EQ(outcome.rows[0].expert, expert);
+    EXPECT_EQ(outcome.rows[0].expert, 140);
+    EXPECT_EQ(outcome.rows[0].skills[1].expertPercent, 55);
+    EXPECT_EQ(outcome.rows[0].skills[0].expertPercent, 100);
     datagen::PlannedGoals(8, 15, false, goal, expert);
     EXPECT_EQ(outcome.rows[1].goal, goal);
-    EXPECT_EQ(outcome.rows[1].expert, expert);
+    EXPECT_GT(outcome.rows[1].expert, outcome.rows[1].goal) << "never at or below the earning goal";
     EXPECT_GT(outcome.rows[1].goal, outcome.rows[0].goal);
+    // An expert level keeps its rule's expert goal.
+    const Outcome expertLevel = Measure({ Expert(Played(0, {})) });
+    datagen::PlannedGoals(1, 1, true, goal, expert);
+    EXPECT_EQ(expertLevel.rows[0].expert, expert);
     // Measures: medians and shares of plays won.
     EXPECT_EQ(outcome.rows[0].skills[1].money, 140);
     EXPECT_EQ(outcome.rows[0].skills[3].winPercent, 100);
     EXPECT_EQ(outcome.rows[1].skills[1].winPercent, 0);
     EXPECT_EQ(outcome.breaks.count("S001"), 0u);
     ASSERT_EQ(outcome.breaks.count("S120"), 1u);
-    EXPECT_EQ(outcome.breaks.at("S120").size(), 1u) << "the practised player's losses; the learner need not win here";
+    EXPECT_EQ(outcome.breaks.at("S120"),
+              (std::vector<std::string> { "the practised player wins 0 of 9 plays", "the new player wins 0 of 9 plays, fewer than 50 %",
+                                          "the learner wins 0 of 9 plays, fewer than 25 %",
+                                          "the new player's wins fall from 100 % on the level before to 0 %",
+                                          "restaurant 8: the practised player reaches the expert goal in 0 of 9 plays" }))
+        << "the level before in the measures is S001, and S120 ends its restaurant";
 }
 
 TEST(LevelGoals, EachRuleBreakIsReportedAgainstItsLevel)
@@ -105,12 +136,21 @@ TEST(LevelGoals, EachRuleBreakIsReportedAgainstItsLevel)
         LevelMeasure measure;
         const char* broken;
     };
-    std::vector<int32_t> eightOfNine = Nine(140);
-    eightOfNine[4] = 20;
-    std::vector<int32_t> sevenOfNine = eightOfNine;
-    sevenOfNine[6] = 20;
-    std::vector<int32_t> learnerOnceShort = Nine(130);
-    learnerOnceShort[8] = 30;
+    // Of nine plays at 140 %, the first n fall to 20 %.
+    const auto losing = [](int32_t n) {
+        std::vector<int32_t> plays = Nine(140);
+        for (int32_t i = 0; i < n; ++i)
+            plays[static_cast<size_t>(i)] = 20;
+        return plays;
+    };
+    std::vector<int32_t> learnerHalf(16, 110);
+    std::fill(learnerHalf.begin(), learnerHalf.begin() + 8, 20);
+    std::vector<int32_t> learnerUnderHalf = learnerHalf;
+    learnerUnderHalf[8] = 20;
+    std::vector<int32_t> learnerQuarter(16, 20);
+    std::fill(learnerQuarter.begin(), learnerQuarter.begin() + 4, 110);
+    std::vector<int32_t> learnerUnderQuarter = learnerQuarter;
+    learnerUnderQuarter[3] = 20;
     std::vector<int32_t> sevenFills(9, 1);
     sevenFills[2] = sevenFills[7] = 0;
     std::vector<int32_t> eightFills(9, 2);
@@ -118,29 +158,29 @@ TEST(LevelGoals, EachRuleBreakIsReportedAgainstItsLevel)
     std::vector<int32_t> perfectOnceShort = Nine(150);
     perfectOnceShort[2] = 100;
     const Row rows[] = {
-        { "the practised player wins 8 of 9",
-          Story(5, { { Skill::Perfect, Nine(150) }, { Skill::Practised, eightOfNine }, { Skill::Learner, Nine(130) } }), nullptr },
-        { "the practised player wins 7 of 9",
-          Story(5, { { Skill::Perfect, Nine(150) }, { Skill::Practised, sevenOfNine }, { Skill::Learner, Nine(130) } }),
+        { "the practised player wins every story play", Played(5, { { Skill::Practised, PractisedSpread } }), nullptr },
+        { "the practised player wins 8 of 9 on a story level", Played(5, { { Skill::Practised, losing(1) } }),
+          "the practised player wins 8 of 9 plays" },
+        { "the practised player wins 8 of 9 on an expert level", Expert(Played(5, { { Skill::Practised, losing(1) } })), nullptr },
+        { "the practised player wins 7 of 9 on an expert level", Expert(Played(5, { { Skill::Practised, losing(2) } })),
           "the practised player wins 7 of 9 plays" },
-        { "the learner loses once in the first restaurant",
-          Story(14, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, learnerOnceShort } }),
-          "the learner wins 8 of 9 plays" },
-        { "the learner loses on the first level of a later restaurant",
-          Story(45, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(20) } }),
-          "the learner wins 0 of 9 plays" },
-        { "the learner loses on a later restaurant's second level",
-          Story(46, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(20) } }), nullptr },
-        { "the perfect player misses the expert goal once",
-          Story(5, { { Skill::Perfect, perfectOnceShort }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(130) } }),
-          "the perfect player misses the expert goal in 1 play(s) and serves 100 % of the orders" },
-        { "the practised player fills the tip meter in 8 of 9 plays",
-          WithFills(Story(20, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(130) } }),
-                    Skill::Practised, eightFills),
+        { "the new player wins 5 of 9", Played(20, { { Skill::New, losing(4) } }), nullptr },
+        { "the new player wins 4 of 9", Played(20, { { Skill::New, losing(5) } }),
+          "the new player wins 4 of 9 plays, fewer than 50 %" },
+        { "the new player wins 3 of 9 expert plays", Expert(Played(20, { { Skill::New, losing(6) } })), nullptr },
+        { "the new player wins 2 of 9 expert plays", Expert(Played(20, { { Skill::New, losing(7) } })),
+          "the new player wins 2 of 9 plays, fewer than 25 %" },
+        { "the learner wins half in the second restaurant", Played(20, { { Skill::Learner, learnerHalf } }), nullptr },
+        { "the learner wins under half in the second restaurant", Played(20, { { Skill::Learner, learnerUnderHalf } }),
+          "the learner wins 7 of 16 plays, fewer than 50 %" },
+        { "the learner wins a quarter in the third restaurant", Played(40, { { Skill::Learner, learnerQuarter } }), nullptr },
+        { "the learner wins under a quarter in the third restaurant", Played(40, { { Skill::Learner, learnerUnderQuarter } }),
+          "the learner wins 3 of 16 plays, fewer than 25 %" },
+        { "the perfect player misses the expert goal once", Played(5, { { Skill::Perfect, perfectOnceShort } }),
+          "the perfect player reaches the expert goal in 8 of 9 plays and serves 100 % of the orders" },
+        { "the practised player fills the tip meter in 8 of 9 plays", WithFills(Played(20, {}), Skill::Practised, eightFills),
           nullptr },
-        { "the practised player fills the tip meter in 7 of 9 plays",
-          WithFills(Story(20, { { Skill::Perfect, Nine(150) }, { Skill::Practised, Nine(140) }, { Skill::Learner, Nine(130) } }),
-                    Skill::Practised, sevenFills),
+        { "the practised player fills the tip meter in 7 of 9 plays", WithFills(Played(20, {}), Skill::Practised, sevenFills),
           "the practised player fills the tip meter in 7 of 9 plays" },
     };
     for (const Row& row : rows) {
@@ -156,95 +196,63 @@ TEST(LevelGoals, EachRuleBreakIsReportedAgainstItsLevel)
     }
 }
 
-TEST(LevelGoals, ModeLevelsKeepTheirPlannedMedalsAndTheirOwnRules)
+TEST(LevelGoals, TheNewPlayersWinsFallOnARampNotAWall)
 {
-    // Challenge: the practised player's runs earn the bronze medal in 8 of 9 plays, the perfect
-    // player's the gold in all; Relax: the rounds are finished. Money per run or round of each
-    // seed (1..9); the medals never follow it.
+    // Four story levels in a row, across a restaurant's end: the new player's share may fall 25
+    // points from one level to the next, not more; a rise is always fine.
+    std::vector<int32_t> sixOfNine = Nine(115);
+    sixOfNine[0] = sixOfNine[1] = sixOfNine[2] = 20;
+    std::vector<int32_t> fiveOfNine = sixOfNine;
+    fiveOfNine[3] = 20;
+    const Outcome outcome = Measure({ Played(13, {}), Played(14, { { Skill::New, sixOfNine } }), Played(15, {}),
+                                      Played(16, { { Skill::New, fiveOfNine } }) });
+    EXPECT_EQ(outcome.breaks.count("S015"), 1u) << "100 % to 66 %";
+    EXPECT_EQ(outcome.breaks.count("S016"), 0u);
+    EXPECT_EQ(outcome.breaks.count("S017"), 1u) << "100 % to 55 %";
+    if (outcome.breaks.count("S015") == 1) {
+        EXPECT_EQ(outcome.breaks.at("S015"),
+                  std::vector<std::string> { "the new player's wins fall from 100 % on the level before to 66 %" });
+    }
+    std::vector<int32_t> sevenOfNine = Nine(115);
+    sevenOfNine[0] = sevenOfNine[1] = 20;
+    const Outcome gentle = Measure({ Played(13, {}), Played(14, { { Skill::New, sevenOfNine } }),
+                                     Played(15, { { Skill::New, fiveOfNine } }) });
+    EXPECT_TRUE(gentle.breaks.empty()) << testing::PrintToString(gentle.breaks);
+}
+
+TEST(LevelGoals, ThePractisedPlayerReachesTheExpertGoalOnAThirdToTwoThirdsOfARestaurant)
+{
+    // Three story levels of a restaurant. Nine plays alike reach any goal at or below them: at
+    // 150 % all nine reach the expert goal, at 30 % (below the earning goal) none. The share
+    // counts over the restaurant; its break stands under the restaurant's last level.
     struct Row {
         const char* name;
-        LevelKind kind;
-        std::vector<int32_t> perfect;
-        std::vector<int32_t> practised;
-        std::vector<std::string> broken;
+        int32_t restaurant;
+        int32_t alike;
+        int32_t percent;
+        bool broken;
     };
-    std::array<int32_t, 3> challenge {};
-    datagen::PlannedMedals(1, false, challenge);
-    std::array<int32_t, 3> relax {};
-    datagen::PlannedMedals(1, true, relax);
-    const int32_t gold = challenge[2];
-    const int32_t bronze = challenge[0];
-    std::vector<int32_t> twoShort(9, bronze);
-    twoShort[1] = twoShort[5] = bronze - 1;
-    std::vector<int32_t> oneShort(9, bronze);
-    oneShort[3] = bronze - 1;
-    std::vector<int32_t> goldOnceMissed(9, gold);
-    goldOnceMissed[8] = gold - 1;
     const Row rows[] = {
-        { "a Challenge level played as planned", LevelKind::Challenge, std::vector<int32_t>(9, gold), oneShort, {} },
-        { "the practised player short of bronze twice", LevelKind::Challenge, std::vector<int32_t>(9, gold), twoShort,
-          { "the practised player wins 7 of 9 plays" } },
-        { "the perfect player short of gold once", LevelKind::Challenge, goldOnceMissed, oneShort,
-          { "the perfect player misses the expert goal in 1 play(s) and serves 100 % of the orders" } },
-        // A Relax round that is not finished plays no money; one finished pays.
-        { "every Relax round finished", LevelKind::Relax, std::vector<int32_t>(9, 1), std::vector<int32_t>(9, 1), {} },
-        { "a perfect Relax round unfinished", LevelKind::Relax, { 1, 1, 1, 1, 0, 1, 1, 1, 1 }, std::vector<int32_t>(9, 1),
-          { "the perfect player misses the expert goal in 1 play(s) and serves 88 % of the orders" } },
+        { "every level spread: 15 of 27", 1, 0, 0, false },
+        { "two levels all at 150 %: 23 of 27", 1, 2, 150, true },
+        { "two levels all at 150 % in a last restaurant", 6, 2, 150, false },
+        { "two levels all at 30 %: 5 of 27", 1, 2, 30, true },
+        { "two levels all at 30 % in a last restaurant", 6, 2, 30, true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        LevelMeasure measure;
-        measure.level = { row.kind, 1 };
-        measure.name = "mode level";
-        for (uint32_t seed = 1; seed <= 9; ++seed) {
-            for (const Skill skill : { Skill::Perfect, Skill::Practised }) {
-                Play play;
-                play.skill = skill;
-                play.seed = seed;
-                play.result.started = true;
-                const int32_t value = (skill == Skill::Perfect ? row.perfect : row.practised)[seed - 1];
-                if (row.kind == LevelKind::Relax) {
-                    play.result.won = value > 0;
-                    play.result.money = 700 * value;
-                } else {
-                    play.result.money = value;
-                }
-                play.result.served = 40;
-                measure.plays.push_back(play);
-            }
+        std::vector<LevelMeasure> measures;
+        const int32_t first = (row.restaurant - 1) * datagen::LevelsPerRestaurant;
+        for (int32_t n = 0; n < 3; ++n) {
+            std::map<Skill, std::vector<int32_t>> plays;
+            if (n < row.alike)
+                plays[Skill::Practised] = Nine(row.percent);
+            measures.push_back(Played(first + n, plays));
         }
-        const Outcome outcome = Measure({ measure });
-        ASSERT_EQ(outcome.rows.size(), 1u);
-        const std::array<int32_t, 3>& medals = row.kind == LevelKind::Relax ? relax : challenge;
-        EXPECT_EQ(outcome.rows[0].goal, medals[0]);
-        EXPECT_EQ(outcome.rows[0].expert, medals[2]);
-        const std::string key = LevelKey(measure.level);
-        if (row.broken.empty()) {
-            EXPECT_EQ(outcome.breaks.count(key), 0u) << testing::PrintToString(outcome.breaks);
-        } else {
-            ASSERT_EQ(outcome.breaks.count(key), 1u);
-            EXPECT_EQ(outcome.breaks.at(key), row.broken);
-        }
+        const Outcome outcome = Measure(measures);
+        const std::string last = datagen::CampaignLevelKey(first + datagen::LevelsPerRestaurant - 1, false);
+        EXPECT_EQ(outcome.breaks.count(last), row.broken ? 1u : 0u) << testing::PrintToString(outcome.breaks);
     }
-}
-
-TEST(LevelGoals, ThePrintedTableShowsEachRowsBreaksUnderIt)
-{
-    datagen::LevelNumbers row;
-    row.key = "S002";
-    row.name = "Diner Lunch 1";
-    datagen::LevelNumbers other = row;
-    other.key = "S003";
-    const std::string text =
-        FormatTableWithBreaks({ row, other }, { { "S002", { "the learner wins 0 of 9 plays" } } });
-    const size_t broken = text.find("S002");
-    const size_t note = text.find("! the learner wins 0 of 9 plays");
-    const size_t next = text.find("S003");
-    ASSERT_NE(broken, std::string::npos);
-    ASSERT_NE(note, std::string::npos);
-    ASSERT_NE(next, std::string::npos);
-    EXPECT_LT(broken, note);
-    EXPECT_LT(note, next);
 }
 
 } // namespace Vorn::calibrate

@@ -11,8 +11,8 @@ TEST(LevelTable, ReadsRowsAndSkipsCommentsAndBlankLines)
 {
     const std::string text = "# a comment\n"
                              "\n"
-                             "S001  50 105 100   152 100 2  147 100 1  110 67 0  95 33 -1   Diner Breakfast 1\n"
-                             "  C8 900 3000  80   3100 100 3  950 100 2  0 0 0  0 0 0   Challenge Orbit \r\n";
+                             "S001  50 105 100   152 100 2 100  147 100 1 55  110 67 0 11  95 33 -1 0   Diner Breakfast 1\n"
+                             "  C8 900 3000  80   3100 100 3 100  950 100 2 0  0 0 0 0  0 0 0 0   Challenge Orbit \r\n";
     std::vector<LevelNumbers> rows;
     std::string error;
     ASSERT_TRUE(ParseLevelTable(text, rows, error)) << error;
@@ -29,6 +29,9 @@ TEST(LevelTable, ReadsRowsAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(rows[0].skills[3].winPercent, 33);
     EXPECT_EQ(rows[0].skills[0].meterFills, 2);
     EXPECT_EQ(rows[0].skills[3].meterFills, -1);
+    EXPECT_EQ(rows[0].skills[0].expertPercent, 100);
+    EXPECT_EQ(rows[0].skills[1].expertPercent, 55);
+    EXPECT_EQ(rows[0].skills[2].expertPercent, 11);
     EXPECT_EQ(rows[0].name, "Diner Breakfast 1");
     EXPECT_EQ(rows[1].key, "C8");
     EXPECT_EQ(rows[1].made, 80);
@@ -46,17 +49,20 @@ TEST(LevelTable, RefusesMalformedLinesNamingTheLine)
         const char* error;
     };
     static const Row rows[] = {
-        { "the learner's numbers missing", "S001 50 105 100 1 2 3 4 5 6 7 8 9 Diner Breakfast 1\n",
-          "level table line 1: a key and fifteen whole numbers are wanted" },
-        { "a word for a number", "# head\nS001 50 lots 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
-          "level table line 2: a key and fifteen whole numbers are wanted" },
-        { "a fraction", "S001 50.5 105 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
-          "level table line 1: a key and fifteen whole numbers are wanted" },
-        { "a number too long to hold", "S001 99999999999 105 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
-          "level table line 1: a key and fifteen whole numbers are wanted" },
-        { "a lone minus", "S001 - 105 100 1 2 3 4 5 6 7 8 9 10 11 12\n",
-          "level table line 1: a key and fifteen whole numbers are wanted" },
-        { "a key twice", "S001 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\nS001 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n",
+        { "the learner's numbers missing", "S001 50 105 100 1 2 3 4 5 6 7 8 9 10 11 12 Diner Breakfast 1\n",
+          "level table line 1: a key and nineteen whole numbers are wanted" },
+        { "the expert shares missing (an older table)", "S001 50 105 100 1 2 3 4 5 6 7 8 9 10 11 12 Diner\n",
+          "level table line 1: a key and nineteen whole numbers are wanted" },
+        { "a word for a number", "# head\nS001 50 lots 100 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n",
+          "level table line 2: a key and nineteen whole numbers are wanted" },
+        { "a fraction", "S001 50.5 105 100 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n",
+          "level table line 1: a key and nineteen whole numbers are wanted" },
+        { "a number too long to hold", "S001 99999999999 105 100 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n",
+          "level table line 1: a key and nineteen whole numbers are wanted" },
+        { "a lone minus", "S001 - 105 100 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n",
+          "level table line 1: a key and nineteen whole numbers are wanted" },
+        { "a key twice",
+          "S001 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19\nS001 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19\n",
           "level table line 2: S001 is listed twice" },
     };
     for (const Row& row : rows) {
@@ -75,13 +81,13 @@ TEST(LevelTable, WrittenTableReadsBackToTheSameRows)
     story.goal = 88;
     story.expert = 131;
     story.made = 96;
-    story.skills = { { { 140, 100, 2 }, { 120, 67, 1 }, { -3, 0, 0 }, { 55, 11, -1 } } };
+    story.skills = { { { 140, 100, 2, 100 }, { 120, 67, 1, 44 }, { -3, 0, 0, 0 }, { 55, 11, -1, 6 } } };
     story.name = "Expert Orbit Dinner 5";
     LevelNumbers relax;
     relax.key = "R2";
     relax.goal = 4000;
     relax.expert = 20000;
-    relax.skills = { { { 450, 100, 4 }, { 400, 100, 3 }, { 300, 100, 2 }, { 250, 100, 1 } } };
+    relax.skills = { { { 450, 100, 4, 100 }, { 400, 100, 3, 88 }, { 300, 100, 2, 77 }, { 250, 100, 1, 66 } } };
     relax.name = "Relax Cafe";
     std::vector<LevelNumbers> read;
     std::string error;
@@ -98,6 +104,7 @@ TEST(LevelTable, WrittenTableReadsBackToTheSameRows)
             EXPECT_EQ(read[i].skills[s].money, written.skills[s].money);
             EXPECT_EQ(read[i].skills[s].winPercent, written.skills[s].winPercent);
             EXPECT_EQ(read[i].skills[s].meterFills, written.skills[s].meterFills);
+            EXPECT_EQ(read[i].skills[s].expertPercent, written.skills[s].expertPercent);
         }
         EXPECT_EQ(read[i].name, written.name);
     }
