@@ -227,6 +227,26 @@ public:
         }
     }
 
+    // No machine of the kitchen stands the whole level without an order that needs it: each one,
+    // taken away, leaves some order unmakeable. Held in the first restaurant, whose orders grow to
+    // meals as its machines come.
+    void CheckMachinesUsed(const std::string& where, const CustomerList& customers)
+    {
+        for (const int32_t machine : kinds) {
+            std::set<int32_t> without = kinds;
+            without.erase(machine);
+            bool needed = false;
+            for (const DrawnCustomer& customer : customers) {
+                for (const OrderList& order : customer.orders) {
+                    for (const OrderPiece& piece : order)
+                        needed = needed || FirstUnmakeableType(*piece.item, without, *coordsTable) != ItemTypeNone;
+                }
+            }
+            if (!needed)
+                Fault(where + ": no order needs the machine of kind " + std::to_string(machine));
+        }
+    }
+
     bool LoadCustomers(LevelParser& parser, const std::string& file, const char* define)
     {
         parser.ClearDefines();
@@ -271,8 +291,10 @@ void CheckStructure(Checker& check, LevelParser& game, LevelParser& expert)
             check.Fault(where + ": a value out of range");
         if (!(level.medalBronze < level.medalSilver && level.medalSilver < level.medalGold))
             check.Fault(where + ": medals do not ascend");
+        // The expert goal asks for the practised player's best, up to every customer at five
+        // hearts (one and a half times the orders' prices).
         if (isStory && !(level.earningGoal < 0 && level.expertGoal < 0 && -level.earningGoal < -level.expertGoal &&
-              -level.expertGoal <= 135))
+              -level.expertGoal <= 150))
             check.Fault(where + ": goals out of range");
         if ((i >= 8 || !isStory) && level.powerupFreqs[0] <= 0)
             check.Fault(where + ": no power-ups");
@@ -338,6 +360,8 @@ void CheckStoryLevel(Checker& check, LevelParser& parser, LevelDef& level, bool 
                                                     static_cast<int32_t>(customers.size()), level.slotWaitMin);
             if (!meter.empty())
                 check.Fault(where + ": " + meter);
+            if (check.recordKinds && !expert && restaurant == 1)
+                check.CheckMachinesUsed(where, customers);
             firstTypes = types;
             queued = customers.size();
         } else if (types != firstTypes) {

@@ -46,15 +46,17 @@ struct Restaurant {
 
 // The last four restaurants' patience falls little within the restaurant: their kitchens are the
 // fullest, their three-entry orders wait longest on the belt's parts, and their goals ask most.
+// A story level seats three: a casual player keeps up with three orders at once, and what makes
+// a later restaurant harder is its orders and its crowd, not more of them at a time.
 const Restaurant Restaurants[RestaurantCount] = {
-    { "Corner Diner", 8, 14, 9000, 7500, 1, 1, 3, 3, 500, 2, "0x80301810" },
-    { "Sunrise Cafe", 10, 16, 4500, 3800, 1, 2, 3, 3, 375, 1, "0x70402000" },
-    { "Hilltop Trattoria", 12, 17, 4300, 3700, 2, 2, 3, 4, 350, 0, "0x80203010" },
-    { "Boardwalk Shack", 14, 18, 4100, 3450, 2, 2, 3, 4, 325, 1, "0x60403020" },
-    { "Alpine Lodge", 15, 19, 4150, 3700, 2, 3, 4, 4, 300, 2, "0x80102040" },
-    { "Stadium Grill", 16, 20, 4350, 4300, 2, 3, 4, 4, 275, 1, "0x80101010" },
-    { "Riverside Steakhouse", 17, 21, 4450, 4400, 2, 3, 4, 4, 250, 0, "0x90201008" },
-    { "Orbit Diner", 18, 22, 4550, 4450, 2, 3, 4, 4, 225, 2, "0x80000030" },
+    { "Corner Diner", 8, 14, 6000, 5000, 1, 2, 3, 3, 500, 2, "0x80301810" },
+    { "Sunrise Cafe", 10, 16, 5500, 5000, 2, 2, 3, 3, 375, 1, "0x70402000" },
+    { "Hilltop Trattoria", 12, 17, 4500, 4200, 2, 2, 3, 3, 350, 0, "0x80203010" },
+    { "Boardwalk Shack", 14, 18, 4500, 4300, 2, 2, 3, 3, 325, 1, "0x60403020" },
+    { "Alpine Lodge", 15, 19, 4600, 4400, 2, 3, 3, 3, 300, 2, "0x80102040" },
+    { "Stadium Grill", 16, 20, 4700, 4500, 2, 3, 3, 3, 275, 1, "0x80101010" },
+    { "Riverside Steakhouse", 17, 21, 4800, 4600, 2, 3, 3, 3, 250, 0, "0x90201008" },
+    { "Orbit Diner", 18, 22, 4900, 4700, 2, 3, 3, 3, 225, 2, "0x80000030" },
 };
 
 // The dog walker, whose last order entry is the dog's.
@@ -301,16 +303,18 @@ int32_t GlobalLevel(int32_t restaurant, int32_t level)
 // Lunch and dinner are the hard steps of a day: lunch's burgers have the most parts, and late
 // dinners keep the ovens and pots full. Their customers wait longer, in per cent of the
 // restaurant's patience (breakfast, lunch, dinner).
-constexpr int32_t MealPatience[MealCount] = { 100, 150, 120 };
-// A restaurant's opening day (its first level) is gentle, so that a player who comes to a new
-// restaurant learns its kitchen before the queues grow: its customers wait longer (per cent),
-// few of them come (StoryCustomers), seated further apart (ticks), at no more seats, each
-// ordering no more entries. The expert campaign, played after the story, opens its restaurants as
-// planned.
-constexpr int32_t OpeningPatience = 250;
+constexpr int32_t MealPatience[MealCount] = { 100, 150, 140 };
+// A restaurant's opening day (its first level) comes after the lesson of its upgrade: a real
+// level of the restaurant, with its crowd, its orders and its goal, whose customers only wait a
+// little longer (per cent) and are seated further apart (ticks), while the player finds the new
+// kitchen. The expert campaign, played after the story, opens its restaurants as planned.
+constexpr int32_t OpeningPatience = 130;
 constexpr int32_t OpeningSlotWait = 500;
-constexpr int32_t OpeningSeats = 3;
-constexpr int32_t OpeningEntries = 1;
+constexpr int32_t ThreeEntryPatience = 150;
+// Per restaurant, how much longer (per cent) its customers wait than its plan says, so that a
+// player who makes a move a second keeps up with the queue: the pass line within reach of an
+// average player with a retry or two.
+constexpr int32_t CasualPatience[RestaurantCount] = { 135, 160, 190, 215, 240, 240, 240, 240 };
 // The first lunch is where the player builds the first burgers, just after the lesson that shows
 // one: its customers are seated far apart and wait longer (per cent).
 constexpr int32_t FirstLunchLevel = 2;
@@ -322,25 +326,24 @@ constexpr int32_t FirstDinnerLevel = 3;
 constexpr int32_t FirstDinnerPatience = 200;
 // The customers of each story level. A level's goal is a share of its orders' prices, every
 // entry of an order costs the same, and a player reads the goal in money: it never falls from one
-// level of a restaurant to the next, so neither do a level's customers nor their entries. The
-// opening level (the first) brings few: its kitchen is new to the player; from the second on the
-// crowd grows with the restaurant's plan. How hard a meal plays is its customers' patience's
-// business (MealPatience).
-constexpr int32_t OpeningCustomers[RestaurantCount] = { 8, 5, 6, 7, 8, 9, 9, 7 };
+// level of a restaurant to the next, so neither do a level's customers nor their entries. How
+// hard a meal plays is its customers' patience's business (MealPatience).
+//
+// The first restaurant's orders grow from one dish to a meal: one entry until the lessons of the
+// first four levels are done, then two, and three on its last level.
+constexpr int32_t FirstMealLevel = 5;
 // The goals in per cent of the orders' prices, from the first level of a campaign to its last:
-// the earning goal and the expert goal, of the story and of the expert campaign; an opening day
-// asks this many points less.
-constexpr int32_t GoalFirst = 92;
-constexpr int32_t GoalLast = 107;
+// the earning goal and the expert goal, of the story and of the expert campaign.
+constexpr int32_t GoalFirst = 85;
+constexpr int32_t GoalLast = 90;
 constexpr int32_t TopFirst = 120;
 constexpr int32_t TopLast = 135;
-constexpr int32_t ExpertGoalFirst = 88;
-constexpr int32_t ExpertGoalLast = 92;
+constexpr int32_t ExpertGoalFirst = 84;
+constexpr int32_t ExpertGoalLast = 88;
 constexpr int32_t ExpertTopFirst = 125;
 constexpr int32_t ExpertTopLast = 135;
-constexpr int32_t OpeningGoalEase = 20;
 // The expert campaign's customers wait less and more of them come, in per cent of the story's.
-constexpr int32_t ExpertPatience = 90;
+constexpr int32_t ExpertPatience = 100;
 constexpr int32_t ExpertCustomers = 125;
 // A dinner's plates are put together one at a time on the kitchen's one work station, its
 // grilled food and pies each on a plate of their own from the belt: a dinner order holds at most
@@ -364,7 +367,10 @@ constexpr int32_t LunchMeal = 1;
 // levels of the lodge, the steakhouse and the orbit diner, whose belts, keeping their last place
 // for a seated customer's missing part, stock less ahead for the customers still to come; and the
 // diner's fourth breakfast and the stadium's last expert dinner, where a belt that brings first
-// the part it carries none of leaves the second of a kind for later. The steakhouse's last expert
+// the part it carries none of leaves the second of a kind for later. The second lunches of the
+// stadium, the steakhouse's and the orbit diner's third, whose burgers of many parts a player
+// new to the game builds slowest, and the diner's third expert lunch, the first of two entries
+// and four seats, wait longer too. The steakhouse's last expert
 // dinner and the orbit diner's last expert lunch wait longer again since the belt holds its line
 // also behind a dish put together on it and taken off.
 // (restaurant, level, expert campaign, patience)
@@ -376,21 +382,24 @@ struct EasedLevel {
 };
 constexpr EasedLevel EasedLevels[] = { { 7, 14, true, 180 }, { 8, 1, false, 150 },  { 6, 14, false, 140 }, { 6, 14, true, 150 },
                                         { 8, 5, false, 115 },  { 8, 14, false, 175 }, { 8, 14, true, 200 }, { 6, 13, true, 140 },
-                                        { 7, 5, true, 140 },   { 8, 11, false, 150 }, { 6, 12, true, 150 },
+                                        { 7, 5, true, 170 },   { 8, 11, false, 150 }, { 6, 12, true, 150 },
                                         { 7, 13, true, 115 },  { 6, 12, false, 125 }, { 6, 15, false, 175 },
                                         { 7, 15, false, 180 }, { 8, 9, false, 130 },   { 8, 12, false, 190 },
                                         { 8, 15, false, 135 }, { 5, 12, true, 130 },   { 6, 15, true, 160 },
                                         { 8, 12, true, 155 },  { 7, 12, true, 125 },
                                         { 7, 11, false, 125 }, { 7, 12, false, 130 }, { 5, 14, true, 125 },
                                         { 5, 15, true, 125 },  { 7, 9, true, 130 },   { 7, 15, true, 150 },
-                                        { 8, 13, true, 130 },  { 1, 10, false, 110 } };
+                                        { 8, 13, true, 130 },  { 1, 10, false, 110 },
+                                        { 6, 5, false, 130 },  { 7, 8, false, 130 },  { 8, 8, false, 160 },
+                                        { 1, 8, true, 130 } };
 
 // Levels whose queue is drawn from a seed of its own: the one their place gives queues a
 // customer whose order even the perfect player cannot bring in time, or, on the steakhouse's last
 // peak levels and second dinner and on the orbit diner's last dinner, orders whose parts come so
-// late that the practised player rarely wins or the perfect player cannot serve them all.
+// late that the practised player rarely wins or the perfect player cannot serve them all; likewise
+// the steakhouse's second expert lunch.
 // (restaurant, level, expert campaign, added to the seed)
-constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 }, { 7, 6, 0, 500 }, { 7, 11, 0, 500 }, { 7, 14, 1, 1100 }, { 7, 15, 0, 500 }, { 8, 15, 0, 500 } };
+constexpr std::array<int32_t, 4> ReseededLevels[] = { { 4, 11, 0, 500 }, { 7, 2, 1, 700 }, { 7, 6, 0, 500 }, { 7, 11, 0, 500 }, { 7, 14, 1, 1100 }, { 7, 15, 0, 500 }, { 8, 15, 0, 500 }, { 7, 5, 1, 500 } };
 
 int32_t LevelSeed(int32_t restaurant, int32_t level, bool expert)
 {
@@ -407,6 +416,11 @@ int32_t PlannedTime(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
     int32_t time = Step(r.timeA, r.timeD, level) * MealPatience[(level - 1) % MealCount] / 100;
+    time = time * CasualPatience[restaurant - 1] / 100;
+    // A customer waits for a meal of three entries half as long again as for one of two: the
+    // player brings each entry in turn.
+    if (PlannedMaxEntries(restaurant, level, expert) >= 3)
+        time = time * ThreeEntryPatience / 100;
     if (level == 1 && !expert)
         time = time * OpeningPatience / 100;
     if (restaurant == 1 && level == FirstDinnerLevel && !expert)
@@ -434,7 +448,7 @@ int32_t PlannedSlotWait(int32_t restaurant, int32_t level, bool expert)
 int32_t PlannedSeats(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
-    const int32_t seats = level == 1 && !expert ? std::min(r.seatsEarly, OpeningSeats) : Band(level) < 2 ? r.seatsEarly : r.seatsLate;
+    const int32_t seats = Band(level) < 2 ? r.seatsEarly : r.seatsLate;
     return std::min(4, expert ? seats + 1 : seats);
 }
 
@@ -894,12 +908,10 @@ bool DearerDishOrdered(int32_t restaurant, int32_t level, bool expert)
 int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
-    const int32_t opening = OpeningCustomers[restaurant - 1];
     int32_t customers = 0;
     for (int32_t n = 1; n <= level; ++n) {
         const int32_t step = expert ? (Step(r.customersA, r.customersD, n) * ExpertCustomers + 99) / 100
-                         : n == 1  ? opening
-                                   : std::max(opening, Step(r.customersA, r.customersD, n));
+                                    : Step(r.customersA, r.customersD, n);
         // After a lunch whose customers may order the dearer dish, enough more customers come that
         // the least takings still reach the lunch's most, so that the goal need not rise for it.
         int32_t least = step;
@@ -913,13 +925,13 @@ int32_t PlannedCustomers(int32_t restaurant, int32_t level, bool expert)
     return customers;
 }
 
-int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool expert)
+int32_t PlannedMaxEntries(int32_t restaurant, int32_t level, bool /*expert*/)
 {
     const Restaurant& r = Restaurants[restaurant - 1];
     // The peak band orders the restaurant's largest orders.
     int32_t entries = Band(level) < PeakBand ? r.entriesA : r.entriesD;
-    if (level == 1 && !expert)
-        entries = std::min(entries, OpeningEntries);
+    if (restaurant == 1)
+        entries = level < FirstMealLevel ? 1 : level == LevelsPerRestaurant ? 3 : 2;
     return std::min(MostEntries, entries);
 }
 
@@ -964,7 +976,7 @@ void PlannedGoals(int32_t restaurant, int32_t level, bool expert, int32_t& earn,
         const double along = std::sqrt(static_cast<double>(index) / static_cast<double>(last));
         const int32_t percent = expert ? ExpertGoalFirst + static_cast<int32_t>((ExpertGoalLast - ExpertGoalFirst) * along)
                                        : GoalFirst + static_cast<int32_t>((GoalLast - GoalFirst) * along);
-        return n == 1 && restaurant > 1 && !expert ? percent - OpeningGoalEase : percent;
+        return percent;
     };
     // The goal in money, as the board reckons it from the takings.
     const auto money = [](int32_t percent, int32_t takings) { return 5 * (takings * percent / 500); };

@@ -368,7 +368,7 @@ const TipText TipTexts[] = {
     {"MENU_258", "A pizza needs dough, sauce and cheese, then its topping, then a turn in the oven."},
     {"@32", "Give the dog a biscuit and its owner waits longer."},
     // From the first level whose orders hold more than one entry: before it every order pays the same.
-    {"@26", "Bigger orders pay more, and a happy customer adds a tip on top."},
+    {"@4", "Bigger orders pay more, and a happy customer adds a tip on top."},
     {"MENU_292", "Gravy comes from its own machine: add it to the plate with the steak."},
     {"@85", "A chatterbox annoys everyone nearby. Hand over a shirt from the belt to quiet things down."},
     {"@expert", "Expert levels open the whole kitchen at once: plan before you cook."},
