@@ -74,10 +74,10 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 const RestaurantCase LunchLevels[] = {
     { "diner", 13, 0xf97abc2ef7a81498ull, 0x6fed7c2a32acba3aull },
     { "boardwalk", 28, 0xce55b38a2f384d52ull, 0x401211b133df0897ull },
-    { "saloon", 43, 0xea0f6242ead37527ull, 0x76c62cf4aa4aa50bull },
+    { "saloon", 43, 0x0c1fb93caef54157ull, 0x76c62cf4aa4aa50bull },
     { "city", 58, 0x8901baaa9173f903ull, 0x2482966435f91f19ull },
     { "circus", 73, 0x3038e970a41ce5a1ull, 0xfd2820830ee3a5ffull },
-    { "sportsbar", 88, 0x771a3520e80085cfull, 0x11e3e8cb44e33b9full },
+    { "sportsbar", 88, 0xfad479b714ab7b57ull, 0x11e3e8cb44e33b9full },
     { "beachhut", 103, 0xa94da899630d21cbull, 0xae355843d77da7f8ull },
     { "pagoda", 118, 0xb37da13dfa7ccc9aull, 0xc0674abcf1cfb2d6ull },
 };
@@ -136,7 +136,7 @@ TEST_F(BoardWindow, TheDeveloperLevelKeyEndsTheSelectedLevelAtOnceOnItsResults)
     EXPECT_NE(run.output.find("quorvane2: result level=13 mode=0 round=0 won=1 "), std::string::npos) << run.output;
     const std::string results = BoardShotFolder() + "devkey-results.png";
     const std::string clicked = BoardShotFolder() + "devkey-clicked.png";
-    test::ExpectPins(BoardShotFolder(), { { "devkey-results", 0x8561d6a9f9999159ull } });
+    test::ExpectPins(BoardShotFolder(), { { "devkey-results", 0x190f2c01619c2420ull } });
     EXPECT_EQ(test::PictureHash(clicked), test::PictureHash(results)) << "the page was at its end already";
 }
 

@@ -340,17 +340,17 @@ TEST_F(GameWindow, LevelsOpenOnTheirBeginLevelPageWithTheChooserAndTheRecipes)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     static const test::ShotPin pinned[] = {
-        { "begin-older-level", 0xc1012bec75e143aaull },
-        { "choose-again", 0x61ce91081e6534c6ull },
+        { "begin-older-level", 0x83b11fd7cde0fe8cull },
+        { "choose-again", 0x8c31429b72e75f48ull },
         { "chooser-over-older-level", 0xaae06634de827394ull },
         // Choosing again on an older level slides back to the same page.
-        { "older-level-after-choice", 0xc1012bec75e143aaull },
+        { "older-level-after-choice", 0x83b11fd7cde0fe8cull },
         { "recipe", 0x862137c9708037ebull },
         { "first-recipe-tip", 0x8b4a48643bca6073ull },
-        { "newest-level-after-choice", 0x54b82bae86af4dd3ull },
+        { "newest-level-after-choice", 0x52cea5da05a9bcd0ull },
         { "random-pick-recipe", 0x38ba50c5db095e26ull },
-        { "random-pick-chosen", 0x8a12ea9709f010a2ull },
-        { "many-customers", 0xbde8a848fea766b1ull },
+        { "random-pick-chosen", 0x365a50fc3f75d149ull },
+        { "many-customers", 0xa58e6296b9d7ff52ull },
         // The chef-bot's button on an offer blinks on the offer's own clock, so that these draw
         // the same however long the start-up took.
         { "chooser-on-entry", 0x8ec63c341b9d9011ull },
@@ -604,7 +604,7 @@ TEST_F(GameWindow, TheResultsPagesSidePanelKeepsItsTextsInside)
     EXPECT_FALSE(HasTextPixels(path, 554, 120, 24, 140)) << "text left of the panel";
     // Both side panels as they look with their texts inside: the title kept on the right, and the
     // trophy won on the left above its line.
-    test::ExpectPins(GameShotFolder(), { { "results-title-kept", Rect(580, 120, 180, 140), 0x8fd66815d59281a4ull },
+    test::ExpectPins(GameShotFolder(), { { "results-title-kept", Rect(580, 120, 180, 140), 0x7a4790558c05ed74ull },
                                    { "results-title-kept", Rect(40, 120, 180, 140), 0x886ec2a3e8efe7beull } });
 }
 
