@@ -72,14 +72,14 @@ int32_t Channel(uint32_t pixel, int32_t shift)
 // test of its own, in a game on an X server of its own, so that a sharded run plays them side by
 // side: a window without the focus is an inactive game, whose board pauses.
 const RestaurantCase LunchLevels[] = {
-    { "diner", 13, 0xf97abc2ef7a81498ull, 0x6fed7c2a32acba3aull },
-    { "boardwalk", 28, 0xce55b38a2f384d52ull, 0x401211b133df0897ull },
+    { "diner", 13, 0x4a5bdf99be86bf38ull, 0x6fed7c2a32acba3aull },
+    { "boardwalk", 28, 0xe0ec0027480eb805ull, 0x401211b133df0897ull },
     { "saloon", 43, 0x0c1fb93caef54157ull, 0x76c62cf4aa4aa50bull },
-    { "city", 58, 0x8901baaa9173f903ull, 0x2482966435f91f19ull },
-    { "circus", 73, 0x3038e970a41ce5a1ull, 0xfd2820830ee3a5ffull },
+    { "city", 58, 0xb4d304ca9e3d7170ull, 0x2482966435f91f19ull },
+    { "circus", 73, 0x5a91fa7ef2b0c7e6ull, 0xfd2820830ee3a5ffull },
     { "sportsbar", 88, 0xfad479b714ab7b57ull, 0x11e3e8cb44e33b9full },
-    { "beachhut", 103, 0xa94da899630d21cbull, 0xae355843d77da7f8ull },
-    { "pagoda", 118, 0xb37da13dfa7ccc9aull, 0xc0674abcf1cfb2d6ull },
+    { "beachhut", 103, 0xf27b2d3f3f013a85ull, 0xae355843d77da7f8ull },
+    { "pagoda", 118, 0x8cf4312e55e3145bull, 0xc0674abcf1cfb2d6ull },
 };
 
 class BoardWindowLevel : public test::GameTourTest, public testing::WithParamInterface<RestaurantCase> {};

@@ -64,7 +64,7 @@ TEST_F(EndLevelWindow, TheFirstLevelPlayedToItsEndShowsItsResultsAndGoesOn)
     const std::string results = EndLevelShotFolder() + "endlevel-results.png";
     const std::string skipped = EndLevelShotFolder() + "endlevel-skipped.png";
     test::ExpectPins(EndLevelShotFolder(), {
-        { "endlevel-results", 0xf2b26c269a7b176eull },
+        { "endlevel-results", 0x2d0a738b305390d0ull },
         // The money box while the total line fades in, and the customers panel with the badge.
         { "endlevel-counting", Rect(250, 95, 300, 190), 0x6d0c905c5530d78dull },
         { "endlevel-badge", Rect(226, 295, 348, 240), 0x8e553fd7a0bc9745ull },

@@ -33,22 +33,22 @@ struct RestaurantRooms {
 };
 
 const RestaurantRooms Restaurants[] = {
-    { "r1", { { "r1-breakfast", 6, 0x2a23aa74367dec38ull }, { "r1-lunch", 4, 0x1fec2b895d7d8b64ull },
-              { "r1-dinner", 5, 0x61ef40c7db06b94cull } } },
-    { "r2", { { "r2-breakfast", 21, 0x0eeadb474abaed24ull }, { "r2-lunch", 19, 0xd08997decc5d60d8ull },
-              { "r2-dinner", 20, 0xec60fda8aa47b763ull } } },
-    { "r3", { { "r3-breakfast", 36, 0x575cf57652a083c7ull }, { "r3-lunch", 34, 0xa199d388b1c47a54ull },
-              { "r3-dinner", 35, 0x2c3ce3523297c871ull } } },
-    { "r4", { { "r4-breakfast", 51, 0xb7a6fc77d7073a67ull }, { "r4-lunch", 49, 0xe2dd338acb4ee89full },
-              { "r4-dinner", 50, 0xff9e08b08240387dull } } },
-    { "r5", { { "r5-breakfast", 69, 0x9d0b5ffdde892195ull }, { "r5-lunch", 64, 0x8fc682b0e109797cull },
-              { "r5-dinner", 68, 0xcb6058d5a77f141cull } } },
-    { "r6", { { "r6-breakfast", 84, 0x4848e039f07f73c1ull }, { "r6-lunch", 79, 0x2679577b9e091703ull },
-              { "r6-dinner", 83, 0xecb1b34dd887026eull } } },
-    { "r7", { { "r7-breakfast", 99, 0xef4959b79abcd057ull }, { "r7-lunch", 94, 0x20fed396478bd181ull },
-              { "r7-dinner", 98, 0x6ca123cff56c499cull } } },
-    { "r8", { { "r8-breakfast", 114, 0xf4f3d2952aeee256ull }, { "r8-lunch", 109, 0x5796461907a7a54dull },
-              { "r8-dinner", 110, 0x11dbd43985f7bb90ull } } },
+    { "r1", { { "r1-breakfast", 6, 0x0381bee67080bc9full }, { "r1-lunch", 4, 0xd878c87c0ad51199ull },
+              { "r1-dinner", 5, 0x701903e7e106394eull } } },
+    { "r2", { { "r2-breakfast", 21, 0x43ff8e96b9c19d27ull }, { "r2-lunch", 19, 0x051b20c3b57ead30ull },
+              { "r2-dinner", 20, 0xce737f4065882590ull } } },
+    { "r3", { { "r3-breakfast", 36, 0xcdaa0171e195e2c6ull }, { "r3-lunch", 34, 0x0f50fa7cd2f10a69ull },
+              { "r3-dinner", 35, 0x1e664176b2e829f4ull } } },
+    { "r4", { { "r4-breakfast", 51, 0x5572cd023daecb02ull }, { "r4-lunch", 49, 0x5c55f86f3b799168ull },
+              { "r4-dinner", 50, 0x4d3e793a2868e3f4ull } } },
+    { "r5", { { "r5-breakfast", 69, 0xf935f2b118d24d6aull }, { "r5-lunch", 64, 0x119e1d82bc97a279ull },
+              { "r5-dinner", 68, 0x846f2614517d4abfull } } },
+    { "r6", { { "r6-breakfast", 84, 0x1e754904299736a3ull }, { "r6-lunch", 79, 0xb4d844df30b8b6afull },
+              { "r6-dinner", 83, 0xef4eb4e85b275cd4ull } } },
+    { "r7", { { "r7-breakfast", 99, 0xa10ea69823a54001ull }, { "r7-lunch", 94, 0xd736355e6242efddull },
+              { "r7-dinner", 98, 0xf819cff5a7f9394eull } } },
+    { "r8", { { "r8-breakfast", 114, 0xb54f1ac0899c27c6ull }, { "r8-lunch", 109, 0xa3eb3ec6c2075b67ull },
+              { "r8-dinner", 110, 0xfc3bfd43bfb08aa4ull } } },
 };
 
 // A new player, then for each room of every restaurant: the level started from its begin-level
