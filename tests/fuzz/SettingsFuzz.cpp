@@ -6,8 +6,8 @@
 #include <string>
 
 // Any bytes as a settings file: reading must never crash, and what was read must write out as a
-// file that reads back the same: the skipped lines it keeps are skipped again (none turns into a
-// value) and it writes out the same again.
+// file that reads back the same: the skipped lines it keeps (all but those that name a value it
+// holds) are skipped again, none turning into a value, and it writes out the same again.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string written = tree.ToText();
 
     Vorn::host::SettingsTree reread;
-    if (reread.ParseText(written) != skipped || reread.ToText() != written)
+    const size_t kept = skipped - tree.SupersededLines().size();
+    if (reread.ParseText(written) != kept || !reread.SupersededLines().empty() || reread.ToText() != written)
         std::abort();
 
     uint32_t type = 0;
